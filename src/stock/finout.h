@@ -1,0 +1,39 @@
+#pragma once
+// The recipe link dialogs: fIn links a buying item that brings the stock
+// item of the detail window in, fOut a selling item that takes it out. One
+// class, two windows.
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "stock/model/stockmodel.h"
+
+class fInOut : public platform::Form {
+    Q_OBJECT
+public:
+    explicit fInOut(stock::Side side);
+
+    void FilliCode();
+    void iCode_Change();
+    void iCode_Click();
+    void bBrowse_Click();
+    void bSave_Click();
+    void bClose_Click();
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void CloseAction() override { bClose_Click(); }
+
+    platform::Label *cCode, *cDescription, *cQuantity;
+    platform::ComboBox* iCode;
+    platform::WanButton* bBrowse;
+    platform::TextBox* iDescription;
+    platform::TextBox* iQuantity;
+    platform::Label* iUnit;
+    platform::WanButton *bSave, *bClose;
+
+    stock::Side side() const { return m_side; }
+
+private:
+    stock::Side m_side;
+};
+
+fInOut* InWindow();
+fInOut* OutWindow();
