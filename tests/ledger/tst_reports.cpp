@@ -1,0 +1,447 @@
+// The report builders, print lines, export workbook and amount rebuild on a
+// fresh copy of the template database holding a hand-made journal: a sale
+// with a discount ("DS") and a tax ("PN") row, an older sale stored under the
+// Indonesian word, a purchase, cash in and out, a purchase return, and a row
+// of a kind word nobody knows.
+#include "ledger/model/amounts.h"
+#include "ledger/model/reportexport.h"
+#include "ledger/model/reportprint.h"
+#include "ledger/model/reports.h"
+#include "platform/db.h"
+#include "support/fixture.h"
+#include "support/xlsxread.h"
+
+#include <QTest>
+
+using namespace ledger;
+
+namespace {
+
+QString L(const QString& s, int w)
+{
+    return s.leftJustified(w, QLatin1Char(' '), true);
+}
+QString R(const QString& s, int w)
+{
+    return s.rightJustified(w, QLatin1Char(' '), true);
+}
+
+struct Row {
+    int id, no;
+    QString category, moment, cashier, warehouse, charge, code, description;
+    double price, discount, subtotal;
+    QString quantity, unit;
+    double amount, debit, credit;
+};
+
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> fx;
+    std::unique_ptr<platform::DbConnection> db;
+
+    ReportContext ctx()
+    {
+        return {*db, QStringLiteral("Access"), [](const QString& key) { return key; }};
+    }
+    static ReportRange day(const QString& from, const QString& to)
+    {
+        return {QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate)};
+    }
+
+    void insert(const Row& r)
+    {
+        static const QStringList kinds = {"Sale", "Shop", "Shop Retur", "Sale Retur", "Cash In", "Cash Out"};
+        QStringList amounts;
+        for (const QString& k : kinds)
+            amounts << QString::number(k == r.category || (k == "Sale" && r.category == "Jual") ? r.amount : 0);
+        db->Execute(QStringLiteral("insert into cash values(%1, %2, '%3', '%4', '', '%5', '%6', '%7', '%8', '%9', ")
+                        .arg(r.id)
+                        .arg(r.no)
+                        .arg(r.category, r.moment, r.cashier, r.warehouse, r.charge, r.code, r.description) +
+                    QStringLiteral("%1, %2, %3, %4, '%5', %6, %7, %8)")
+                        .arg(r.price)
+                        .arg(r.discount)
+                        .arg(r.subtotal)
+                        .arg(r.quantity, r.unit, amounts.join(", "))
+                        .arg(r.debit)
+                        .arg(r.credit));
+    }
+    void flow(int id, const QString& moment, const QString& category, const QString& code, const QString& description,
+              const QString& unit, double in, double out)
+    {
+        db->Execute(QStringLiteral("insert into stockflow values(%1, '%2', '%3', '%4', '%5', '%6', %7, %8)")
+                        .arg(id)
+                        .arg(moment, category, code, description, unit)
+                        .arg(in)
+                        .arg(out));
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<Fixture>(QStringList{QStringLiteral("Empty.tdb")}, false);
+        db = std::make_unique<platform::DbConnection>();
+        db->Open(fx->path(QStringLiteral("Empty.tdb")));
+        const QList<Row> rows = {
+            {1, 1, "Sale", "2026-03-08", "Budi", "Gudang Utama", "Meja 1", "KOP", "Kopi Susu", 20000, 0, 20000, "2",
+             "Gelas", 40000, 40000, 0},
+            {2, 1, "Sale", "2026-03-08", "Budi", "Gudang Utama", "Meja 1", "DS", "Diskon", 40000, 0, 40000, "10", "%",
+             -4000, 0, 4000},
+            {3, 1, "Sale", "2026-03-08", "Budi", "Gudang Utama", "Meja 1", "PN", "PPN", 36000, 0, 36000, "10", "%",
+             3600, 3600, 0},
+            {4, 2, "Shop", "2026-03-08", "Ani", "", "Toko Gula", "GPA", "Gula Pasir", 15000, 0, 15000, "1.5", "Kg",
+             22500, 0, 22500},
+            {5, 3, "Cash Out", "2026-03-08", "Ani", "", "Pak Listrik", "LSTR", "Listrik PLN", 1500000, 0, 1500000, "1",
+             "", 1500000, 0, 1500000},
+            {6, 4, "Jual", "2026-03-07", "Budi", "", "Meja 2", "KOP", "Kopi Susu", 20000, 0, 20000, "1", "Gelas", 20000,
+             20000, 0},
+            {7, 5, "Cash In", "2026-03-09", "Budi", "", "Pemilik", "MODAL", "Modal Awal Kas", 500000, 0, 500000, "1",
+             "", 500000, 500000, 0},
+            {8, 6, "Shop Retur", "2026-03-08", "Ani", "", "Toko Gula", "GPA", "Gula Pasir", 15000, 0, 0, "0", "Kg",
+             5000, 5000, 0},
+            {9, 7, "Koreksi", "2026-03-08", "Budi", "", "Kas", "KR", "Koreksi Kas", 0, 0, 0, "0", "", 0, 100, 0},
+        };
+        for (const Row& r : rows)
+            insert(r);
+    }
+    void cleanup()
+    {
+        db.reset();
+        fx.reset();
+    }
+
+    void pageTables()
+    {
+        QCOMPARE(GetPage(1), QStringLiteral("Jual"));
+        QCOMPARE(GetPage2(4), QStringLiteral("Cash Out"));
+        QCOMPARE(GetPage(7), QStringLiteral("Summary"));
+        QCOMPARE(GetPage2(7), QString());
+        QCOMPARE(GetPage(8), QStringLiteral("Stok"));
+        QCOMPARE(GetPage(-1), QString());
+        QCOMPARE(GetPage2(9), QString());
+        QCOMPARE(FilterColumn(2), QStringLiteral("Category"));
+        QCOMPARE(ShownCategory(QStringLiteral("Shop Retur")), QStringLiteral("Retur Beli"));
+        QCOMPARE(ShownCategory(QStringLiteral("Koreksi")), QStringLiteral("Koreksi"));
+        QCOMPARE(ShowDate(QStringLiteral("2010-01-01")), QStringLiteral("01/01/2010"));
+    }
+
+    // The layout without the warehouse column: a row's cells and id, the "-"
+    // cells, the shown kind words, the footer's totals and balance.
+    void journalLines()
+    {
+        const Report r = BuildJournal(ctx(), day("2026-03-08", "2026-03-08"), {}, false);
+        QCOMPARE(r.sql, QStringLiteral("select * from cash where moment between '2026-03-08' and '2026-03-08' and "
+                                       "`Cashier` like '%' order by ID"));
+        // Header, rule, rows 1-5, 8, 9, rule, total, balance.
+        QCOMPARE(r.lines.size(), 12);
+        const QString blank20(20, ' ');
+        QCOMPARE(r.lines[0], L("tNum", 10) + " " + L("tDate", 10) + " " + L("tCashier", 12) + " " + L("tCharge", 12) +
+                                 " " + L("tAction", 10) + " " + L("tCode", 8) + " " + L("tDescription", 30) + " " +
+                                 R("tPrice", 15) + " " + R("tQuantity", 15) + " " + R("tDebit", 15) + " " +
+                                 R("tCredit", 15) + " " + blank20);
+        QCOMPARE(r.lines[1], QString(184, '-') + blank20);
+        QCOMPARE(r.lines[2], L("1", 10) + " " + L("08/03/2026", 10) + " " + L("Budi", 12) + " " + L("Meja 1", 12) +
+                                 " " + L("Jual", 10) + " " + L("KOP", 8) + " " + L("Kopi Susu", 30) + " " +
+                                 R("20,000", 15) + " " + R("2 Gelas", 15) + " " + R("40,000", 15) + " " + R("0", 15) +
+                                 " " + R("1", 20));
+        QCOMPARE(r.lines[2].size(), 183);
+        QCOMPARE(r.ids.mid(2, 7), (QVector<qint64>{1, 2, 3, 4, 5, 8, 9}));
+        QCOMPARE(r.ids[0] + r.ids[1] + r.ids[9] + r.ids[10] + r.ids[11], 0);
+        for (int i : {0, 1, 9, 10, 11})
+            QCOMPARE(r.lines[i].right(20).trimmed(), QString());
+        QCOMPARE(r.lines[3].right(20).trimmed(), QStringLiteral("2"));
+
+        // A quantity without a unit has no trailing blank; quantity 0 and
+        // subtotal 0 show "-"; an unknown kind word shows as stored.
+        QCOMPARE(r.lines[6].mid(115, 15), R("1", 15));
+        QCOMPARE(r.lines[7].mid(99, 15), R("-", 15));
+        QCOMPARE(r.lines[7].mid(115, 15), R("-", 15));
+        QCOMPARE(r.lines[7].mid(48, 10), L("Retur Beli", 10));
+        QCOMPARE(r.lines[6].mid(48, 10), L("Kas Keluar", 10));
+        QCOMPARE(r.lines[8].mid(48, 10), L("Koreksi", 10));
+        QCOMPARE(r.lines[8].mid(22, 12), L("Budi", 12));
+
+        // Debit 40,000 + 3,600 + 5,000 + 100; credit 4,000 + 22,500 + 1,500,000.
+        QCOMPARE(r.lines[10], R("tTotal", 130) + " " + R("48,700", 15) + " " + R("1,526,500", 15) + " " + blank20);
+        QCOMPARE(r.lines[11], R("tSaldo", 130) + " " + R("-1,477,800", 31) + " " + blank20);
+    }
+
+    void journalWithWarehouse()
+    {
+        const Report r = BuildJournal(ctx(), day("2026-03-08", "2026-03-08"), {3, QStringLiteral("KO")}, true);
+        QCOMPARE(r.lines.size(), 2 + 1 + 2); // KOP; rule and total, no balance
+        QCOMPARE(r.lines[2].size(), 196);
+        QCOMPARE(r.lines[2].mid(35, 12), L("Gudang Utama", 12));
+        QCOMPARE(r.lines[4], R("tTotal", 143) + " " + R("40,000", 15) + " " + R("0", 15) + " " + QString(20, ' '));
+        QCOMPARE(r.lines[2].mid(144, 15), R("40,000", 15));
+    }
+
+    // The filter is a prefix on the stored value: "Cash" on the kind column
+    // finds the English words; an apostrophe is dropped; no row, no footer.
+    void journalFilters()
+    {
+        auto ids = [this](int column, const QString& text, const ReportRange& range) {
+            const Report r = BuildJournal(ctx(), range, {column, text}, false);
+            return r.ids.mid(2, r.ids.size() - (r.ids.size() > 2 ? 5 : 2));
+        };
+        const ReportRange week = day("2026-03-07", "2026-03-09");
+        QCOMPARE(ids(2, QStringLiteral("Cash"), week), (QVector<qint64>{5, 7}));
+        QCOMPARE(ids(2, QStringLiteral("Kas"), week), QVector<qint64>());
+        QCOMPARE(ids(3, QStringLiteral("g"), week), (QVector<qint64>{4, 8}));
+        QCOMPARE(ids(0, QStringLiteral("Bu'di"), week), (QVector<qint64>{1, 2, 3, 6, 7, 9}));
+        QCOMPARE(ids(1, QStringLiteral("Meja"), day("2026-03-07", "2026-03-07")), (QVector<qint64>{6}));
+        const Report none = BuildJournal(ctx(), day("2026-04-01", "2026-04-30"), {}, false);
+        QCOMPARE(none.lines.size(), 2);
+    }
+
+    // Sales merge the English and the Indonesian word per code; the discount
+    // and tax rows stay out of the items and the first total.
+    void itemReportWithDiscountAndTax()
+    {
+        const Report r = BuildItemReport(ctx(), day("2026-03-07", "2026-03-08"), Sales);
+        QVERIFY(r.sql.contains(QStringLiteral("(category='Jual' or category='Sale')")));
+        QVERIFY(r.sql.contains(QStringLiteral("sum(debit) as total")));
+        const QStringList expected = {
+            L("tCode", 8) + " " + L("tDescription", 30) + " " + R("tPrice", 15) + " " + R("tQuantity", 15) + " " +
+                R("tTotal", 15),
+            QString(184, '-'),
+            L("KOP", 8) + " " + L("Kopi Susu", 30) + " " + R("20,000", 15) + " " + R("3 Gelas", 15) + " " +
+                R("60,000", 15),
+            QString(184, '-'),
+            R("tTotal", 71) + " " + R("60,000", 15),
+            QString(),
+            R("tDiscount", 71) + " " + R("4,000", 15),
+            R("tTax", 71) + " " + R("3,600", 15),
+            QString(),
+            R("tTotal", 71) + " " + R("59,600", 15),
+        };
+        QCOMPARE(r.lines, expected);
+    }
+
+    void itemReportsOfTheOtherKinds()
+    {
+        const ReportRange week = day("2026-03-07", "2026-03-09");
+        const Report shop = BuildItemReport(ctx(), week, Purchases);
+        QVERIFY(shop.sql.contains(QStringLiteral("sum(credit) as total")));
+        QCOMPARE(shop.lines.size(), 5); // no discount or tax: rule and one total
+        QCOMPARE(shop.lines[2], L("GPA", 8) + " " + L("Gula Pasir", 30) + " " + R("15,000", 15) + " " +
+                                    R("1.5 Kg", 15) + " " + R("22,500", 15));
+        QCOMPARE(shop.lines[4], R("tTotal", 71) + " " + R("22,500", 15));
+        // The quantity cell is not trimmed: no unit leaves a trailing blank.
+        const Report out = BuildItemReport(ctx(), week, CashOut);
+        QCOMPARE(out.lines[2].mid(56, 15), R("1 ", 15));
+        QCOMPARE(BuildItemReport(ctx(), week, CashIn).lines.size(), 5);
+        QCOMPARE(BuildItemReport(ctx(), day("2026-01-01", "2026-01-31"), Sales).lines.size(), 2);
+    }
+
+    // One row per day, return rows only in debit, credit and the last
+    // balance; the totals row sums the days.
+    void recapitulation()
+    {
+        const Report r = BuildRecap(ctx(), day("2026-03-07", "2026-03-09"));
+        QCOMPARE(r.lines.size(), 2 + 3 + 2);
+        auto cells = [](const QStringList& v) {
+            QStringList out;
+            for (const QString& s : v)
+                out << R(s, 15);
+            return out.join(" ");
+        };
+        // The Indonesian word has its amount in the sale column as well.
+        QCOMPARE(r.lines[2],
+                 L("07/03/2026", 10) + " " + cells({"20,000", "0", "20,000", "0", "0", "0", "20,000", "0", "20,000"}));
+        QCOMPARE(r.lines[3], L("08/03/2026", 10) + " " +
+                                 cells({"39,600", "22,500", "17,100", "0", "1,500,000", "-1,500,000", "48,700",
+                                        "1,526,500", "-1,477,800"}));
+        QCOMPARE(r.lines[5], QString(184, '-'));
+        QCOMPARE(r.lines[6], L("Total", 10) + " " +
+                                 cells({"59,600", "22,500", "37,100", "500,000", "1,500,000", "-1,000,000", "568,700",
+                                        "1,526,500", "-957,800"}));
+        QCOMPARE(BuildRecap(ctx(), day("2026-04-01", "2026-04-02")).lines.size(), 2);
+    }
+
+    void stockReport()
+    {
+        flow(1, "2026-02-01", "Opname", "BKA", "Biji Kopi", "Kg", 5, 0);
+        flow(2, "2026-03-08", "Shop", "BKA", "Biji Kopi", "Kg", 10, 0);
+        flow(3, "2026-03-08", "Sale", "BKA", "Biji Kopi", "Kg", 0, 4);
+        flow(4, "2026-03-08", "Retur Jual", "BKA", "Biji Kopi", "Kg", 1, 0);
+        flow(5, "2026-03-09", "Opname", "BKA", "Biji Kopi", "Kg", 0, 2);
+        // Stored Indonesian words count like the English ones.
+        flow(6, "2026-03-08", "Beli", "GPA", "Gula Pasir", "Kg", 2.5, 0);
+        flow(7, "2026-03-08", "Jual", "GPA", "Gula Pasir", "Kg", 0, 0.5);
+        // Purchase returns enter only the end balance.
+        flow(8, "2026-03-08", "Retur Beli", "SUSU", "Susu Segar", "Liter", 0, 3);
+        // Moved before the range only: not listed.
+        flow(9, "2026-02-01", "Shop", "TEH", "Teh", "Kg", 4, 0);
+        // A code under two descriptions: listed once, by its latest
+        // movement, counting only that description's rows.
+        flow(10, "2026-03-08", "Shop", "ES", "Es Batu Lama", "", 7, 0);
+        flow(11, "2026-03-09", "Shop", "ES", "Es Batu", "", 3, 0);
+
+        const Report r = BuildStock(ctx(), day("2026-03-08", "2026-03-09"));
+        auto figures = [](const QStringList& v) {
+            QStringList out;
+            for (const QString& s : v)
+                out << R(s, 18);
+            return out.join(" ");
+        };
+        const QStringList expected = {
+            L("tCode", 8) + " " + L("tDescription", 30) + " " +
+                figures({"tBegin", "tShop", "tSale", "tManualPlus", "tManualMin", "tChange"}),
+            QString(184, '-'),
+            L("BKA", 8) + " " + L("Biji Kopi", 30) + " " + figures({"5 Kg", "10 Kg", "4 Kg", "0 Kg", "2 Kg", "10 Kg"}),
+            L("ES", 8) + " " + L("Es Batu", 30) + " " + figures({"0", "3", "0", "0", "0", "3"}),
+            L("GPA", 8) + " " + L("Gula Pasir", 30) + " " +
+                figures({"0 Kg", "2.5 Kg", "0.5 Kg", "0 Kg", "0 Kg", "2 Kg"}),
+            L("SUSU", 8) + " " + L("Susu Segar", 30) + " " +
+                figures({"0 Liter", "0 Liter", "0 Liter", "0 Liter", "0 Liter", "-3 Liter"}),
+        };
+        QCOMPARE(r.lines, expected);
+        // The same data gives the same report.
+        QCOMPARE(BuildStock(ctx(), day("2026-03-08", "2026-03-09")).lines, expected);
+        QCOMPARE(BuildStock(ctx(), day("2026-05-01", "2026-05-02")).lines.size(), 2);
+    }
+
+    void buildReportDispatch()
+    {
+        const ReportRange d = day("2026-03-08", "2026-03-08");
+        QVERIFY(!BuildReport(ctx(), 7, d, {}, false));
+        QVERIFY(!BuildReport(ctx(), -1, d, {}, false));
+        QVERIFY(BuildReport(ctx(), Recap, d, {}, false)->sql.contains("group by moment order by moment"));
+    }
+
+    void printLines()
+    {
+        const QStringList lines = ReportPrintLines(QStringLiteral("Rekapitulasi"), QDate(2026, 3, 1),
+                                                   QDate(2026, 3, 31), {QStringLiteral("a"), QStringLiteral("b")});
+        const QString rule(212, '-');
+        QCOMPARE(lines, (QStringList{"LAPORAN REKAPITULASI", "01/03/2026 - 31/03/2026", "", rule, "a", "b", rule}));
+        QCOMPARE(ReportPrintLines(QStringLiteral("Umum"), QDate(2026, 3, 1), QDate(2026, 3, 1), {}).size(), 5);
+        for (const char* p : {"Penjualan", "Pembelian", "Kas Masuk", "Kas Keluar"})
+            QVERIFY(!PrintsLandscape(QString::fromLatin1(p)));
+        for (const char* p : {"Umum", "Rekapitulasi", "Stok", "penjualan", ""})
+            QVERIFY(PrintsLandscape(QString::fromLatin1(p)));
+    }
+
+    // Each kind takes its amount from the side it books on, so discount rows
+    // keep their negative amount; unknown and Indonesian words get zeros.
+    void amountRebuild()
+    {
+        db->Execute(
+            QStringLiteral("update cash set sale=9, shop=9, shop_retur=9, sale_retur=9, cash_in=9, cash_out=9"));
+        insert({10, 8, "Sale Retur", "2026-03-08", "Ani", "", "Meja 1", "KOP", "Kopi Susu", 20000, 0, 20000, "1",
+                "Gelas", 20000, 0, 20000});
+        insert(
+            {11, 9, "Shop", "2026-03-08", "Ani", "", "Toko", "DS", "Diskon", 10000, 0, 10000, "5", "%", -500, 500, 0});
+        QCOMPARE(Ex(*db), 11);
+        auto amounts = [this](int id) {
+            auto rs = db->OpenRecordset(
+                QStringLiteral("select sale, shop, shop_retur, sale_retur, cash_in, cash_out, debit, credit from cash "
+                               "where id=%1")
+                    .arg(id));
+            QVector<double> v;
+            for (int i = 0; i < 8; ++i)
+                v << rs->Fields(i).toDouble();
+            return v;
+        };
+        QCOMPARE(amounts(1), (QVector<double>{40000, 0, 0, 0, 0, 0, 40000, 0}));
+        QCOMPARE(amounts(2), (QVector<double>{-4000, 0, 0, 0, 0, 0, 0, 4000}));
+        QCOMPARE(amounts(4), (QVector<double>{0, 22500, 0, 0, 0, 0, 0, 22500}));
+        QCOMPARE(amounts(5), (QVector<double>{0, 0, 0, 0, 0, 1500000, 0, 1500000}));
+        QCOMPARE(amounts(6), (QVector<double>{0, 0, 0, 0, 0, 0, 20000, 0}));
+        QCOMPARE(amounts(7), (QVector<double>{0, 0, 0, 0, 500000, 0, 500000, 0}));
+        QCOMPARE(amounts(8), (QVector<double>{0, 0, 5000, 0, 0, 0, 5000, 0}));
+        QCOMPARE(amounts(9), (QVector<double>{0, 0, 0, 0, 0, 0, 100, 0}));
+        QCOMPARE(amounts(10), (QVector<double>{0, 0, 0, 20000, 0, 0, 0, 20000}));
+        QCOMPARE(amounts(11), (QVector<double>{0, -500, 0, 0, 0, 0, 500, 0}));
+        db->Execute(QStringLiteral("delete from cash"));
+        QCOMPARE(Ex(*db), 0);
+    }
+
+    // The journal sheet: running numbers, dates as dates, the stored kind
+    // word, Price (not SubTotal), amounts with their format, borders up to
+    // the last column, Tahoma 9 and widths on A to L.
+    void journalWorkbook()
+    {
+        const ReportRange d = day("2026-03-08", "2026-03-08");
+        const Report view = BuildJournal(ctx(), d, {}, false);
+        const std::optional<platform::Workbook> book = ReportWorkbook(ctx(), Journal, view.sql, d, false);
+        QVERIFY(book);
+        QCOMPARE(book->lastColumn(), 11);
+        QCOMPARE(book->lastRow(), 8);
+        QCOMPARE(book->find(1, 1)->value.toString(), QStringLiteral("tNum"));
+        QVERIFY(book->find(1, 11)->bold);
+        QCOMPARE(book->find(2, 1)->value.toInt(), 1);
+        QCOMPARE(book->find(8, 1)->value.toInt(), 7);
+        QCOMPARE(book->find(2, 2)->value.toDate(), QDate(2026, 3, 8));
+        QCOMPARE(book->find(2, 5)->value.toString(), QStringLiteral("Sale"));
+        QCOMPARE(book->find(7, 8)->value.toDouble(), 15000.0); // Price of the purchase return
+        QCOMPARE(book->find(7, 8)->numberFormat, QStringLiteral("#,##0"));
+        QCOMPARE(book->find(6, 9)->value.toString(), QStringLiteral("1 "));
+        QCOMPARE(book->find(2, 10)->value.toDouble(), 40000.0);
+        QVERIFY(book->find(2, 9)->numberFormat.isEmpty());
+        QVERIFY(book->columnStyle(11)->border);
+        QVERIFY(!book->columnStyle(12)->border);
+        QCOMPARE(book->columnStyle(12)->fontName, QStringLiteral("Tahoma"));
+        QCOMPARE(book->columnStyle(1)->fontSize, 9.0);
+        QVERIFY(book->columnWidth(7) > book->columnWidth(1));
+
+        const std::optional<platform::Workbook> wide = ReportWorkbook(ctx(), Journal, view.sql, d, true);
+        QCOMPARE(wide->lastColumn(), 12);
+        QCOMPARE(wide->find(2, 4)->value.toString(), QStringLiteral("Gudang Utama"));
+        QVERIFY(wide->columnStyle(12)->border);
+        QVERIFY(!ReportWorkbook(ctx(), 7, view.sql, d, false));
+    }
+
+    // Written and read back: the kinds' layouts, an empty report with its
+    // title row only, formats, widths and dates in the file.
+    void workbooksOnFile()
+    {
+        flow(1, "2026-03-08", "Shop", "BKA", "Biji Kopi", "Kg", 10, 0);
+        const ReportRange d = day("2026-03-07", "2026-03-08");
+        auto write = [&](int page, const QString& name) {
+            const Report view = *BuildReport(ctx(), page, d, {}, false);
+            const QString path = fx->path(name);
+            ReportWorkbook(ctx(), page, view.sql, d, false)->save(path);
+            return XlsxSheet(path);
+        };
+        const XlsxSheet recap = write(Recap, QStringLiteral("recap.xlsx"));
+        QVERIFY(recap.ok());
+        QCOMPARE(recap.text(QStringLiteral("A1")), QStringLiteral("tDate"));
+        QVERIFY(recap.bold(QStringLiteral("J1")));
+        QCOMPARE(recap.number(QStringLiteral("A2")), 46088.0); // 2026-03-07 as a spreadsheet date
+        QCOMPARE(recap.number(QStringLiteral("D3")), 17100.0);
+        QCOMPARE(recap.format(QStringLiteral("D3")), QStringLiteral("#,##0"));
+        QVERIFY(recap.border(QStringLiteral("J3")));
+        QCOMPARE(recap.font(QStringLiteral("B2")), QStringLiteral("Tahoma"));
+        QVERIFY(recap.columnWidth(2) > 8);
+
+        const XlsxSheet sales = write(Sales, QStringLiteral("sales.xlsx"));
+        QCOMPARE(sales.text(QStringLiteral("D2")), QStringLiteral("3 Gelas"));
+        QCOMPARE(sales.number(QStringLiteral("E2")), 60000.0);
+        QVERIFY(!sales.has(QStringLiteral("A3")));
+
+        const XlsxSheet stock = write(Stock, QStringLiteral("stock.xlsx"));
+        QCOMPARE(stock.text(QStringLiteral("C2")), QStringLiteral("0 Kg"));
+        QCOMPARE(stock.text(QStringLiteral("H2")), QStringLiteral("10 Kg"));
+
+        const Report empty = BuildJournal(ctx(), day("2026-05-01", "2026-05-01"), {}, false);
+        const QString path = fx->path(QStringLiteral("empty.xlsx"));
+        ReportWorkbook(ctx(), Journal, empty.sql, d, false)->save(path);
+        const XlsxSheet none(path);
+        QVERIFY(none.ok());
+        QVERIFY(none.has(QStringLiteral("K1")));
+        QCOMPARE(none.rowRefs(2), QStringList());
+    }
+};
+
+int runReportTests(int argc, char** argv)
+{
+    TestReports t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_reports.moc"
