@@ -5,12 +5,14 @@
 #include "platform/form.h"
 #include "platform/owntext.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/runtime.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <dlfcn.h>
 
 namespace platform {
 
@@ -109,8 +112,10 @@ bool QtBackend::openDocument(const QString& target)
 }
 
 namespace {
-// Lays the lines out top to bottom, starting a new page whenever one is full.
-void paintLines(QPagedPaintDevice& device, QPainter& painter, const QStringList& lines, const QFont& font)
+// Lays the lines out top to bottom, starting a new page whenever one is full;
+// false when `page` stopped it before a page.
+bool paintLines(QPagedPaintDevice& device, QPainter& painter, const QStringList& lines, const QFont& font,
+                const PageProgress& page)
 {
     painter.setFont(font);
     const int pageWidth = painter.viewport().width();
@@ -125,51 +130,118 @@ void paintLines(QPagedPaintDevice& device, QPainter& painter, const QStringList&
         }
     }
     const QFontMetrics fm(painter.font(), &device);
-    const int lineHeight = fm.lineSpacing();
+    const int lineHeight = qMax(1, fm.lineSpacing());
     const int pageHeight = painter.viewport().height();
     const int dashesAcross = pageWidth / qMax(1, fm.horizontalAdvance(QLatin1Char('-')));
+    // A page takes every line whose baseline is on it, and at least one.
+    const qsizetype perPage = qMax(1, (pageHeight - fm.ascent()) / lineHeight + 1);
+    const int pages = int((lines.size() + perPage - 1) / perPage);
+    int pageNo = 1;
+    if (!page(pageNo, pages))
+        return false;
     int y = fm.ascent();
     for (const QString& line : lines) {
         if (y > pageHeight && y != fm.ascent()) {
+            if (!page(++pageNo, pages))
+                return false;
             device.newPage();
             y = fm.ascent();
         }
         painter.drawText(0, y, IsRuleLine(line) ? line.left(dashesAcross) : line);
         y += lineHeight;
     }
+    return true;
+}
+
+// Hands a finished document to the print queue: the system's print service
+// is loaded where the printer came from, as Qt's own printing does.
+void queueFile(const QString& printer, const QString& file, const QString& title, const QPageLayout& layout)
+{
+    struct Option {
+        char* name;
+        char* value;
+    };
+    using PrintFile = int (*)(const char*, const char*, const char*, int, Option*);
+    static PrintFile printFile = [] {
+        void* cups = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        return cups ? reinterpret_cast<PrintFile>(::dlsym(cups, "cupsPrintFile")) : nullptr;
+    }();
+    if (!printFile)
+        throw Failure(QStringLiteral("Printer %1 tidak dapat dipakai: layanan cetak tidak ada").arg(printer));
+    QByteArray media = layout.pageSize().key().toLocal8Bit();
+    QByteArray mediaName("media"), landscapeName("landscape"), empty("");
+    QList<Option> options{{mediaName.data(), media.data()}};
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.append(Option{landscapeName.data(), empty.data()});
+    // The queue is named without the instance a printer's name may carry.
+    const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray name = title.toLocal8Bit();
+    if (printFile(queue.constData(), path.constData(), name.constData(), int(options.size()), options.data()) == 0)
+        throw Failure(QStringLiteral("Printer %1 tidak menerima hasil cetak").arg(printer));
+}
+
+QString stamped(const QString& folder, const QString& suffix)
+{
+    return QDir(folder).filePath(
+        QStringLiteral("Orvanta-%1.%2")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")), suffix));
 }
 } // namespace
 
-QString QtBackend::printDocument(const QStringList& lines, const QFont& font, bool landscape, const QString& name)
+QString QtBackend::printDocument(const QStringList& lines, const QFont& font, bool landscape, const QString& name,
+                                 const PageProgress& page)
 {
+    const PageProgress onPage = page ? page : [](int, int) { return true; };
     const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
+        // The printer's own pages go into a file first and the queue gets
+        // the file once it is whole: a print-out stopped halfway must not
+        // reach the printer, and the print system takes back no job it has
+        // begun to receive.
+        const QString file = stamped(QDir::tempPath(), QStringLiteral("prn"));
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setPageOrientation(orientation);
         printer.setDocName(name);
+        printer.setOutputFileName(file);
         QPainter painter;
         if (!painter.begin(&printer))
             throw Failure(QStringLiteral("Printer %1 tidak dapat dipakai").arg(info.printerName()));
-        paintLines(printer, painter, lines, font);
+        const bool whole = paintLines(printer, painter, lines, font, onPage);
         painter.end();
+        struct Remove {
+            QString path;
+            ~Remove() { QFile::remove(path); }
+        } remove{file};
+        if (whole)
+            queueFile(info.printerName(), file, name, printer.pageLayout());
         return QString();
     }
     // No printer on this machine: keep the print-out as a PDF file instead.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
-    const QString path =
-        QDir(folder).filePath(QStringLiteral("Orvanta-%1.pdf")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+    const QString path = stamped(folder, QStringLiteral("pdf"));
     QPdfWriter writer(path);
     writer.setPageLayout(PrintPageLayout(landscape));
     QPainter painter;
     if (!painter.begin(&writer))
         throw Failure(QStringLiteral("Tidak ada printer terpasang, dan berkas PDF %1 tidak dapat ditulis").arg(path));
-    paintLines(writer, painter, lines, font);
+    const bool whole = paintLines(writer, painter, lines, font, onPage);
     painter.end();
+    if (!whole) {
+        // Half a report would pass for the whole of it.
+        QFile::remove(path);
+        return QString();
+    }
     return path;
+}
+
+std::unique_ptr<ProgressBox> QtBackend::progressBox(QWidget* owner, const QString& title, const QString& heading,
+                                                    const QString& cancelText)
+{
+    return std::make_unique<ProgressWindow>(owner, title, heading, cancelText);
 }
 
 QString OpenWorkbook(const Workbook& book, const QString& baseName)
@@ -180,7 +252,14 @@ QString OpenWorkbook(const Workbook& book, const QString& baseName)
 QString OpenWorkbook(const std::function<void(const QString& path)>& write, const QString& baseName)
 {
     const QString path = Workbook::newFilePath(baseName);
-    write(path);
+    try {
+        write(path);
+    } catch (const Cancelled&) {
+        // Stopped by the operator: the writer left no file, and there is
+        // nothing to open or to tell.
+        QFile::remove(path);
+        return QString();
+    }
     // The file is there: a machine without a program for it is no failure.
     if (!Runtime::current()->backend().openDocument(path))
         Runtime::current()->backend().messageBox(
