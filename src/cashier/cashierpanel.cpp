@@ -314,11 +314,7 @@ void CashierPanelView::tCart_Timer()
     if (!app().Session() || db().inTransaction() || m_quiet)
         return;
     try {
-        // A save to settle comes first; a cart not in sight needs no reading.
-        if (m_unconfirmed) {
-            confirmSave();
-            return;
-        }
+        // A cart not in sight needs no reading.
         if (!ciCart->isVisible())
             return;
         // On a file the stamp tells at no cost that nobody wrote; a server
@@ -728,8 +724,7 @@ void CashierPanelView::ciPrintNote_Click()
 
 void CashierPanelView::StoreSetting(const QString& key, const QString& value)
 {
-    if (SetConfig(key, value))
-        Announce(&ShopSession::settingsChanged);
+    SetConfig(key, value);
 }
 
 void CashierPanelView::cbPrint_Click()
@@ -824,11 +819,6 @@ void CashierPanelView::InsertTR(bool pay)
     ShopSession* session = app().Session();
     if (!session)
         return;
-    // A save whose COMMIT got no answer is settled before another starts;
-    // the cashier who asks is told again while it is not.
-    m_unconfirmedTold = false;
-    if (m_unconfirmed && !confirmSave())
-        return;
     if (ciCart->ListCount() <= 2 || action.isEmpty() || shownTicked().isEmpty()) {
         refuse(QStringLiteral("Keranjang Belanja belum diisi"), ciCode);
         return;
@@ -874,13 +864,13 @@ void CashierPanelView::InsertTR(bool pay)
     // The receipt and the change window show the cart as it was saved: the
     // list follows the save's news once they are done.
     std::optional<QScopedValueRollback<bool>> quiet(std::in_place, m_quiet, true);
-    const SaveResult saved = SaveTransaction(*session, h);
-    if (saved.commitUnanswered) {
+    SaveResult saved;
+    try {
+        saved = SaveTransaction(*session, h);
+    } catch (...) {
         quiet.reset();
         ciPay->setText(paidBefore);
-        m_unconfirmed = Unconfirmed{h, saved};
-        confirmSave();
-        return;
+        throw;
     }
     if (!saved.saved) {
         quiet.reset();
@@ -930,55 +920,4 @@ void CashierPanelView::InsertTR(bool pay)
     ciPay->setText(QString());
     ciDescription->setText(QString());
     ciCode->setFocus();
-}
-
-bool CashierPanelView::confirmSave()
-{
-    ShopSession* session = app().Session();
-    if (!m_unconfirmed || !session)
-        return true;
-    // Its message boxes turn the event loop, and with it this timer.
-    static bool asking = false;
-    if (asking)
-        return false;
-    const QScopedValueRollback once(asking, true);
-    const qint64 no = m_unconfirmed->attempt.no;
-    SaveFate fate = SaveFate::Unknown;
-    try {
-        fate = FateOfSave(db(), m_unconfirmed->header, m_unconfirmed->attempt);
-    } catch (const DbError&) {
-        // Asked again each second until the server answers; told once.
-        if (!m_unconfirmedTold) {
-            m_unconfirmedTold = true;
-            MsgWarn(platform::OwnText("cSaveUnanswered",
-                                      QStringLiteral("Koneksi ke server database terputus saat transaksi disimpan: "
-                                                     "apakah transaksi No %1 tersimpan akan diberitahukan begitu "
-                                                     "server menjawab lagi."))
-                        .arg(no),
-                    MsgTitleWarn);
-        }
-        return false;
-    }
-    m_unconfirmed.reset();
-    m_unconfirmedTold = false;
-    if (fate == SaveFate::Saved) {
-        AnnounceSaved(*session);
-        ciPay->setText(QString());
-        ciDescription->setText(QString());
-        MsgInfo(platform::OwnText("cSaveConfirmed",
-                                  QStringLiteral("Transaksi No %1 telah tersimpan walaupun koneksi ke server "
-                                                 "database sempat terputus."))
-                    .arg(no),
-                MsgTitleInfo);
-        return true;
-    }
-    emit session->cartChanged();
-    MsgWarn(fate == SaveFate::NotSaved
-                ? platform::OwnText("cSaveLost", QStringLiteral("Transaksi tidak tersimpan karena koneksi ke server "
-                                                                "database terputus; keranjangnya masih ada."))
-                : platform::OwnText("cSaveLostCartChanged",
-                                    QStringLiteral("Transaksi tidak tersimpan karena koneksi ke server database "
-                                                   "terputus, dan keranjangnya telah diubah di komputer lain.")),
-            MsgTitleWarn);
-    return true;
 }

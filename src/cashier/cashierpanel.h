@@ -172,9 +172,6 @@ private:
     // A write refused because the cart is no longer what the list showed:
     // the list shows it as it is now, and the operator is told.
     void cartMoved();
-    // What the database holds of a save whose COMMIT got no answer, told to
-    // the cashier; false while the server does not answer.
-    bool confirmSave();
     // The receipt lines of the given lines through the printer or the port:
     // no is the number its paper carries, transaction the journal's No that
     // names the print job (both 0 for a bill).
@@ -195,12 +192,6 @@ private:
     // panel already shows them), a save whose receipt and change window
     // still show the cart as it was: the cart's news waits.
     bool m_quiet = false;
-    struct Unconfirmed {
-        cashier::SaveHeader header;
-        cashier::SaveResult attempt;
-    };
-    std::optional<Unconfirmed> m_unconfirmed;
-    bool m_unconfirmedTold = false;
     std::unique_ptr<cashier::ItemEntry> m_entry;
     // The totals' inputs and figures of the last tick.
     std::optional<cashier::TotalsInput> m_lastInput;

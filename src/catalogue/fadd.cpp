@@ -222,24 +222,24 @@ void fAdd::bSave_Click()
     if (catalogue::IsReservedCode(item.code))
         return refuse(catalogue::ReservedCodeMessage(), iCode);
 
-    DbConnection& db = app().DbConn();
     if (isAdd()) {
-        if (catalogue::AddItem(db, TableName, item) == catalogue::Outcome::Taken)
+        const catalogue::Outcome added =
+            Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::AddItem(db, TableName, item); });
+        if (added == catalogue::Outcome::Taken)
             return refuse(catalogue::DuplicateMessage(item.code), iCode);
         clearFields();
         FillICategory();
         FilliUnit();
         iCode->setFocus();
-        Announce(&ShopSession::catalogueChanged);
         return;
     }
-    switch (catalogue::EditItem(db, TableName, m_loaded, item)) {
+    switch (
+        Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::EditItem(db, TableName, m_loaded, item); })) {
     case catalogue::Outcome::Taken: return refuse(catalogue::DuplicateMessage(item.code), iCode);
     case catalogue::Outcome::Gone: MsgWarn(catalogue::GoneMessage(m_loaded.code), MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;
     }
     bClose_Click();
-    Announce(&ShopSession::catalogueChanged);
 }
 
 void fAdd::clearFields()

@@ -108,21 +108,21 @@ void fCharge::bSave_Click()
     if (c.name.isEmpty())
         return refuse(QStringLiteral("Nama belum diisi"), iName);
 
-    DbConnection& db = app().DbConn();
     if (isAdd()) {
-        if (catalogue::AddContact(db, TableName, c) == catalogue::Outcome::Taken)
+        const catalogue::Outcome added =
+            Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::AddContact(db, TableName, c); });
+        if (added == catalogue::Outcome::Taken)
             return refuse(catalogue::DuplicateMessage(c.code), iCode);
         clearFields();
         iCode->setFocus();
-        Announce(&ShopSession::catalogueChanged);
         return;
     }
-    switch (catalogue::EditContact(db, TableName, m_loaded, c)) {
+    switch (
+        Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::EditContact(db, TableName, m_loaded, c); })) {
     case catalogue::Outcome::Taken: return refuse(catalogue::DuplicateMessage(c.code), iCode);
     case catalogue::Outcome::Gone: MsgWarn(catalogue::GoneMessage(m_loaded.code), MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;
     }
-    Announce(&ShopSession::catalogueChanged);
     bClose_Click();
 }
 

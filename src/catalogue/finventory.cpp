@@ -274,11 +274,10 @@ void fInventory::bSave_Click()
         refuse(catalogue::ReservedCodeMessage(), iCode);
         return;
     }
-    DbConnection& db = app().DbConn();
     // The item is bought, sold and held in stock: its writes change both.
-    const catalogue::Wrote wrote = inventory::WroteOf(QStringLiteral("Sale Shop"));
+    const unsigned news = catalogue::NewsOf(inventory::WroteOf(QStringLiteral("Sale Shop")));
     if (Caption() == QLatin1String("Tambah")) {
-        if (inventory::AddItem(db, item) == catalogue::Outcome::Taken) {
+        if (Write(news, [&](DbConnection& db) { return inventory::AddItem(db, item); }) == catalogue::Outcome::Taken) {
             refuse(catalogue::DuplicateMessage(item.code), iCode);
             return;
         }
@@ -286,15 +285,13 @@ void fInventory::bSave_Click()
         FilliUnit();
         clearFields();
         iCode->setFocus();
-        catalogue::Announce(wrote);
         return;
     }
-    switch (inventory::EditItem(db, m_loaded, item)) {
+    switch (Write(news, [&](DbConnection& db) { return inventory::EditItem(db, m_loaded, item); })) {
     case catalogue::Outcome::Taken: refuse(catalogue::DuplicateMessage(item.code), iCode); return;
     case catalogue::Outcome::Gone: mMain::MsgWarn(catalogue::GoneMessage(m_loaded.code), mMain::MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;
     }
-    catalogue::Announce(wrote);
     Unload();
 }
 

@@ -480,7 +480,6 @@ void fMaster::bDelete_Click()
         return;
     if (deleteRows({*row}) > 0)
         MsgWarn(catalogue::GoneMessage(catalogue::RowCode(*row)), MsgTitleWarn);
-    Announce(&ShopSession::catalogueChanged);
 }
 
 void fMaster::bClear_Click()
@@ -489,17 +488,16 @@ void fMaster::bClear_Click()
         return;
     if (MsgConfirm(QStringLiteral("Hapus semua Item yang ditandai?"), MsgTitleConfirm) != 1)
         return;
-    const int gone = deleteRows(catalogue::MarkedRows(*iItems));
-    Announce(&ShopSession::catalogueChanged);
-    catalogue::TellGone(gone);
+    catalogue::TellGone(deleteRows(catalogue::MarkedRows(*iItems)));
 }
 
 int fMaster::deleteRows(const QStringList& rows)
 {
-    DbConnection& db = app().DbConn();
-    return catalogue::DeleteRows(
-        db, rows, [&](const QString& row) { return catalogue::TableRowShown(db, TableName, row); },
-        [&](const QString& code) { db.Execute(catalogue::DeleteSql(TableName, code)); });
+    return Write(NewsCatalogue, [&](DbConnection& db) {
+        return catalogue::DeleteRows(
+            db, rows, [&](const QString& row) { return catalogue::TableRowShown(db, TableName, row); },
+            [&](const QString& code) { db.Execute(catalogue::DeleteSql(TableName, code)); });
+    });
 }
 
 // ---------------------------------------------------------------- outputs

@@ -531,13 +531,8 @@ void InventoryPanelView::ibDelete_Click()
         FilliItems(QString());
         return;
     }
-    catalogue::Wrote wrote;
-    if (inventory::DeleteRows(app().DbConn(), word, {*row}, wrote) > 0)
+    if (deleteRows(word, {*row}) > 0)
         mMain::MsgWarn(catalogue::GoneMessage(catalogue::RowCode(*row)), mMain::MsgTitleWarn);
-    // Every window that lists the catalogue (or the stock) refills; a row
-    // gone is shown gone here too.
-    wrote.catalogue = true;
-    catalogue::Announce(wrote);
 }
 
 void InventoryPanelView::ibClear_Click()
@@ -546,11 +541,19 @@ void InventoryPanelView::ibClear_Click()
         return;
     if (mMain::MsgConfirm(QStringLiteral("Hapus semua Item yang ditandai?"), mMain::MsgTitleConfirm) != 1)
         return;
-    catalogue::Wrote wrote;
-    const int gone = inventory::DeleteRows(app().DbConn(), GetTable(), catalogue::MarkedRows(*iiItems), wrote);
-    wrote.catalogue = true;
-    catalogue::Announce(wrote);
-    catalogue::TellGone(gone);
+    catalogue::TellGone(deleteRows(GetTable(), catalogue::MarkedRows(*iiItems)));
+}
+
+int InventoryPanelView::deleteRows(const QString& table, const QStringList& rows)
+{
+    // Every window that lists the catalogue (or the stock) refills; a row
+    // gone is shown gone here too.
+    return Write(NewsCatalogue, [&](platform::DbConnection& db) {
+        catalogue::Wrote wrote;
+        const int gone = inventory::DeleteRows(db, table, rows, wrote);
+        TellAlso(catalogue::NewsOf(wrote));
+        return gone;
+    });
 }
 
 void InventoryPanelView::ibPrint_Click()

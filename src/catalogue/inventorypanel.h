@@ -85,6 +85,9 @@ private:
     // The selected row of the word's list while its record is still as it
     // shows it; a row gone or replaced is told and the list filled again.
     std::optional<QString> chosenRow(const QString& word);
+    // Deletes the rows of the table that still read as shown; how many
+    // were gone.
+    int deleteRows(const QString& table, const QStringList& rows);
     // Whether the panel is in front (or stands alone).
     bool shown() const;
     // The column filter waits for a pause in typing: each key would read

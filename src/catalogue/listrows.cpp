@@ -46,12 +46,9 @@ void TellGone(int gone)
         mMain::MsgWarn(GoneMarkedMessage(gone), mMain::MsgTitleWarn);
 }
 
-void Announce(const Wrote& wrote)
+unsigned NewsOf(const Wrote& wrote)
 {
-    if (wrote.catalogue)
-        ::Announce(&ShopSession::catalogueChanged);
-    if (wrote.stock)
-        ::Announce(&ShopSession::stockChanged);
+    return (wrote.catalogue ? NewsCatalogue : NewsNone) | (wrote.stock ? NewsStock : NewsNone);
 }
 
 } // namespace catalogue

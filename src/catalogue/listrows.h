@@ -34,7 +34,7 @@ void ShowMarkState(platform::CheckBox& all, const platform::ListBox& list);
 // Tells how many marked records were gone, when any were.
 void TellGone(int gone);
 
-// Tells every window what a committed write changed.
-void Announce(const Wrote& wrote);
+// The news of what a write changed.
+unsigned NewsOf(const Wrote& wrote);
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #include "core/app.h"
 
 #include "core/dbcheck.h"
+#include "core/mmain.h"
 #include "data/failure.h"
 #include "data/owntext.h"
 #include "platform/form.h"
@@ -47,6 +48,14 @@ platform::DbConnection& App::DbConn()
 void App::BeginSession(const QString& user)
 {
     m_session = std::make_unique<ShopSession>(DbConn(), user);
+    // A write whose answer was lost is told where it was made, whichever
+    // window is in front by then.
+    QObject::connect(m_session.get(), &ShopSession::writeSettled, m_session.get(), [](bool saved, const QString& text) {
+        if (saved)
+            mMain::MsgInfo(text, mMain::MsgTitleInfo);
+        else
+            mMain::MsgWarn(text, mMain::MsgTitleWarn);
+    });
     // A window gone meanwhile leaves its entry behind.
     std::erase_if(m_watchers, [](const SessionWatcher& w) { return w.window.isNull(); });
     for (const SessionWatcher& w : std::vector<SessionWatcher>(m_watchers))

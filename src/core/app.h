@@ -115,13 +115,37 @@ inline App& app()
     return App::instance();
 }
 
-// Tells the windows what a committed write changed
-// (Announce(&ShopSession::cartChanged)). Without a session nothing is shown
-// that could be stale.
-inline void Announce(void (ShopSession::*change)())
+// A window's write, through the login's door (ShopSession::write): kind
+// declares what it changes, body(db) does it. Without a login nothing is
+// shown that could be stale: body runs as one transaction, told to nobody.
+template <class F> auto Write(const WriteKind& kind, F&& body) -> std::invoke_result_t<F, platform::DbConnection&>
 {
     if (ShopSession* s = app().Session())
-        (s->*change)();
+        return s->write(kind, std::forward<F>(body));
+    platform::DbConnection& db = app().DbConn();
+    platform::DbTransaction tx(db);
+    using R = std::invoke_result_t<F, platform::DbConnection&>;
+    if constexpr (std::is_void_v<R>) {
+        body(db);
+        if (!db.transactionGivenUp())
+            tx.commit();
+    } else {
+        R result = body(db);
+        if (!db.transactionGivenUp())
+            tx.commit();
+        return result;
+    }
+}
+template <class F> auto Write(unsigned news, F&& body) -> std::invoke_result_t<F, platform::DbConnection&>
+{
+    return Write(WriteKind{news, QString()}, std::forward<F>(body));
+}
+
+// Adds to the news of the write under way what it learnt it touched.
+inline void TellAlso(unsigned news)
+{
+    if (ShopSession* s = app().Session())
+        s->tell(news);
 }
 
 // The cashier's choices in the login at work; without a login, a till

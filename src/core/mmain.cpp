@@ -48,12 +48,11 @@ QString SqlDate(const QVariant& value)
 
 qint64 InsertWithNewId(const QString& table, const QString& idColumn, const std::function<QString(qint64)>& insertSql)
 {
-    DbConnection& db = app().DbConn();
-    platform::DbTransaction tx(db);
-    const qint64 id = platform::NewId(db, table, idColumn);
-    db.Execute(insertSql(id));
-    tx.commit();
-    return id;
+    return Write(NewsNone, [&](DbConnection& db) {
+        const qint64 id = platform::NewId(db, table, idColumn);
+        db.Execute(insertSql(id));
+        return id;
+    });
 }
 
 // ---------------------------------------------------------------- settings
@@ -65,7 +64,12 @@ QString GetConfig(const QString& key)
 
 bool SetConfig(const QString& key, const QString& value)
 {
-    return platform::SetConfigValue(app().DbConn(), key, value);
+    return Write(NewsNone, [&](DbConnection& db) {
+        const bool changed = platform::SetConfigValue(db, key, value);
+        if (changed)
+            TellAlso(NewsSettings);
+        return changed;
+    });
 }
 
 int ConfigNumber(const QString& key)

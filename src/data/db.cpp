@@ -59,6 +59,8 @@ void DbConnection::Close()
     m_txDepth = 0;
     m_txFailed = false;
     m_summaries = false;
+    m_writeTokens = false;
+    m_serverSession = 0;
     m_rowKeys = false;
     m_nameStamp = false;
     m_waitingNoLonger = false;
@@ -198,6 +200,7 @@ void DbConnection::setUpSession()
     // character set is the driver's to choose (its Unicode calls carry any
     // text; the MariaDB driver refuses SET NAMES).
     Execute(QStringLiteral("SET SESSION sql_mode='PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,NO_ENGINE_SUBSTITUTION'"));
+    m_serverSession = GetValue(QStringLiteral("select connection_id()")).toLongLong();
 }
 
 void DbConnection::followServer(const QString& sql)

@@ -259,6 +259,8 @@ public:
     qint64 schemaVersion();
     // The statements this connection has run.
     quint64 statementCount() const { return m_statements; }
+    // Those of them that write (or may write).
+    quint64 writeStatementCount() const { return m_writeStatements; }
     // The first row of a query that is only for display: it never waits on
     // another workstation's lock. Nothing (no value) when the database is
     // busy right now; other failures raise DbError.
@@ -267,6 +269,16 @@ public:
     // the monthly stock figures) by itself; set once they are checked.
     bool keepsSummaries() const { return m_summaries; }
     void setKeepsSummaries(bool on) { m_summaries = on; }
+    // Whether the database keeps the tokens of recent writes (writetoken),
+    // by which a write whose COMMIT got no answer is found or not.
+    bool keepsWriteTokens() const { return m_writeTokens; }
+    void setKeepsWriteTokens(bool on) { m_writeTokens = on; }
+    // The server's number for this connection's session (0 on a file): the
+    // session a lost answer left behind is known by it.
+    qint64 serverSession() const { return m_serverSession; }
+    // Whether the transaction open now was given up by a level inside it
+    // (its Commit would only roll back).
+    bool transactionGivenUp() const { return m_txDepth > 0 && (m_txFailed || !engineInTransaction()); }
 
     bool isOdbc() const { return m_odbc; }
     bool hasTable(const QString& name);
@@ -358,6 +370,7 @@ private:
     // cannot be told, and rollbacks, count against every table.
     QHash<QString, quint64> m_writes;
     quint64 m_writesAnywhere = 0;
+    quint64 m_writeStatements = 0;
     // The number drawn at each write to m_stampTables is in place, as last seen
     // at this schema version (SQLite; -1 on a server).
     bool m_nameStamp = false;
@@ -365,6 +378,8 @@ private:
     QSet<QString> m_stampTables;
     std::function<bool(DbConnection&)> m_stampWhole;
     bool m_summaries = false;
+    bool m_writeTokens = false;
+    qint64 m_serverSession = 0;
     bool m_rowKeys = false;
     bool m_waitingNoLonger = false;
     bool m_peeking = false;

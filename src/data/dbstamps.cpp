@@ -124,6 +124,8 @@ QByteArray DbConnection::changeStamp()
 void DbConnection::countWrite(const QString& sql)
 {
     const QString table = writtenTable(sql);
+    if (!table.isEmpty())
+        ++m_writeStatements;
     if (table == QLatin1String("*"))
         ++m_writesAnywhere;
     else if (!table.isEmpty())

@@ -159,11 +159,34 @@ bool EnsureRowKeys(DbConnection& db)
     return all;
 }
 
+bool EnsureWriteTokens(DbConnection& db)
+{
+    db.setKeepsWriteTokens(false);
+    try {
+        if (!db.hasTable(QStringLiteral("writetoken"))) {
+            // A table made on a server ends any transaction; this one is
+            // made on its own, before any write of the login.
+            db.Execute(db.isOdbc() ? QStringLiteral("create table if not exists writetoken (token varchar(40) not "
+                                                    "null primary key, made bigint not null, key made (made))")
+                                   : QStringLiteral("create table if not exists writetoken (token text not null "
+                                                    "primary key, made integer not null)"));
+            if (!db.isOdbc())
+                db.Execute(QStringLiteral("create index if not exists writetoken_made on writetoken (made)"));
+        }
+        db.setKeepsWriteTokens(db.hasTable(QStringLiteral("writetoken")));
+    } catch (const DbError&) {
+        // Read only, or no right to create tables: a lost answer stays
+        // untold, as before.
+    }
+    return db.keepsWriteTokens();
+}
+
 void EnsureKeptData(DbConnection& db, bool restored, const SummaryProgress& progress, std::exception_ptr* failure)
 {
     EnsureSummaries(db, progress, failure);
     EnsureNameStamp(db, restored);
     EnsureRowKeys(db);
+    EnsureWriteTokens(db);
 }
 
 } // namespace platform

@@ -463,20 +463,20 @@ void fLedger::bSave_Click()
     const QString mode = Caption();
     App& a = app();
     if (mode == QLatin1String("Add") || mode == QLatin1String("Tambah")) {
-        ledger::AddJournalEntry(a.DbConn(), a.DbKind, e);
+        Write(WriteKind{NewsJournal, ledger::EntryKey(e)},
+              [&](DbConnection& db) { return ledger::AddJournalEntry(db, a.DbKind, e); });
         iWarehouse->setText(QString());
         iCharge->setText(QString());
         iCode->setText(QString());
         iDescription->setText(QString());
         iAction->setFocus();
-        Announce(&ShopSession::journalChanged);
     } else if (mode == QLatin1String("Edit") || mode == QLatin1String("Ubah")) {
-        const bool written = ledger::RewriteJournalEntry(a.DbConn(), a.DbKind, Loaded, e);
+        const bool written = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
+            return ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e);
+        });
         RewriteRefused = !written;
         bClose_Click();
-        if (written)
-            Announce(&ShopSession::journalChanged);
-        else
+        if (!written)
             MsgWarn(ledger::GoneMessage(Loaded.id), MsgTitleWarn);
     }
 }

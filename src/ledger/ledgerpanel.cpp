@@ -416,12 +416,13 @@ void LedgerPanelView::lbDelete_Click()
         return;
     // Only the row the line shows goes: checked in the delete's own
     // transaction, as another till may have replaced it meanwhile.
-    if (!ledger::DeleteJournalRow(app().DbConn(), id, selectedLine(), m_warehouseShown)) {
+    const bool deleted = Write(NewsJournal, [&](platform::DbConnection& db) {
+        return ledger::DeleteJournalRow(db, id, selectedLine(), m_warehouseShown);
+    });
+    if (!deleted) {
         mMain::MsgWarn(ledger::GoneMessage(id), mMain::MsgTitleWarn);
         liPage_Click();
-        return;
     }
-    Announce(&ShopSession::journalChanged);
 }
 
 QString LedgerPanelView::selectedLine() const
@@ -533,5 +534,5 @@ void LedgerPanelView::lbExcel_Click()
 
 void LedgerPanelView::Ex()
 {
-    ledger::Ex(app().DbConn());
+    Write(NewsJournal, [](platform::DbConnection& db) { return ledger::Ex(db); });
 }

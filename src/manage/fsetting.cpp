@@ -105,7 +105,6 @@ void fSetting::iPort_KeyDown(int& KeyCode, int)
 
 void fSetting::bSave_Click()
 {
-    App& a = app();
     manage::ShopSettings edited;
     edited.company = iCompany->Text();
     edited.address = iAddress->Text();
@@ -123,8 +122,7 @@ void fSetting::bSave_Click()
     }
     // Only what the operator changed is written: another till's settings
     // saved meanwhile stay, and show here once saved.
-    if (manage::SaveShopSettings(a.DbConn(), m_loaded, edited))
-        Announce(&ShopSession::settingsChanged);
+    Write(NewsSettings, [&](platform::DbConnection& db) { return manage::SaveShopSettings(db, m_loaded, edited); });
     showStored();
     mMain::MsgInfo(QStringLiteral("Setting telah tersimpan"), mMain::MsgTitleInfo);
     iCompany->setFocus();

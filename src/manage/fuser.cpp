@@ -146,7 +146,7 @@ void fUser::bSave_Click()
                                                                                     : PasswordForm(iPassword->Text()),
                                   {iCashier->Value(), iMaster->Value(), iInventory->Value(), iLedger->Value(),
                                    iStock->Value(), iUser->Value(), iDB->Value(), iSetting->Value()}};
-    switch (manage::SaveOperator(app().DbConn(), name, m_loaded, edited)) {
+    switch (Write(NewsNone, [&](DbConnection& db) { return manage::SaveOperator(db, name, m_loaded, edited); })) {
     case manage::OperatorSave::LastManager:
         MsgWarn(QStringLiteral("User ") + Quote(name) +
                     platform::OwnText(
@@ -198,7 +198,7 @@ void fUser::bDelete_Click()
     }
     if (MsgConfirm(QStringLiteral("Hapus User ") + Quote(name) + QStringLiteral("?"), MsgTitleConfirm) != 1)
         return;
-    switch (manage::DeleteOperator(db, name)) {
+    switch (Write(NewsNone, [&](DbConnection& db) { return manage::DeleteOperator(db, name); })) {
     case manage::OperatorDelete::LastManager: MsgWarn(lastManager, MsgTitleWarn); return;
     case manage::OperatorDelete::Gone:
         MsgWarn(QStringLiteral("User ") + Quote(name) +

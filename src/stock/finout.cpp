@@ -150,7 +150,10 @@ void fInOut::bSave_Click()
     const QString quantity = ok ? iQuantity->Text().trimmed() : QString();
     fDetail* detail = DetailWindow();
     const QString stockCode = detail ? catalogue::Stored(detail->iCode->Text()) : QString();
-    switch (stock::SaveLink(app().DbConn(), m_side, stockCode, code, quantity)) {
+    const stock::LinkSaved saved = Write(
+        WriteKind{NewsStock, QStringList{QStringLiteral("link"), stockCode, code, quantity}.join(QLatin1Char('|'))},
+        [&](platform::DbConnection& db) { return stock::SaveLink(db, m_side, stockCode, code, quantity); });
+    switch (saved) {
     case stock::LinkSaved::NoItem:
         mMain::MsgWarn(catalogue::UnknownItemMessage(code), mMain::MsgTitleWarn);
         iCode->setFocus();
@@ -160,11 +163,9 @@ void fInOut::bSave_Click()
         // stock item given its code.
         mMain::MsgWarn(catalogue::GoneMessage(stockCode), mMain::MsgTitleWarn);
         bClose_Click();
-        Announce(&ShopSession::stockChanged);
         return;
     case stock::LinkSaved::Saved: break;
     }
-    Announce(&ShopSession::stockChanged);
     mMain::MsgInfo(m_side == stock::Side::Shop ? QStringLiteral("Telah tersimpan") : QStringLiteral("Tersimpan"),
                    mMain::MsgTitleInfo);
     iCode->setText(QString());

@@ -101,8 +101,11 @@ void fIO::bSave_Click()
     const double opening = stock::TypedQuantity(iQuantity->Text(), &ok);
     if (!ok)
         iQuantity->setText(QStringLiteral("0"));
-    if (!stock::AddStockItem(app().DbConn(), app().DbKind, code, iDescription->Text(), iUnit->Text(), opening,
-                             QDate::currentDate())) {
+    const bool added = Write(NewsStock, [&](platform::DbConnection& db) {
+        return stock::AddStockItem(db, app().DbKind, code, iDescription->Text(), iUnit->Text(), opening,
+                                   QDate::currentDate());
+    });
+    if (!added) {
         mMain::MsgWarn(catalogue::DuplicateMessage(code), mMain::MsgTitleWarn);
         iCode->setFocus();
         return;
@@ -112,7 +115,6 @@ void fIO::bSave_Click()
     iQuantity->setText(QString());
     iUnit->setText(QString());
     mMain::MsgInfo(QStringLiteral("Stok telah tersimpan"), mMain::MsgTitleInfo);
-    Announce(&ShopSession::stockChanged);
     iCode->setFocus();
     FilliUnit();
 }

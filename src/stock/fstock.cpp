@@ -140,10 +140,12 @@ void fStock::correct(bool add)
         return;
     }
     // An item deleted meanwhile at another workstation gets no movement.
-    if (!stock::Correct(app().DbConn(), app().DbKind, GetiStockCode(), amount, add, QDate::currentDate()))
+    const bool corrected = Write(NewsStock, [&](platform::DbConnection& db) {
+        return stock::Correct(db, app().DbKind, GetiStockCode(), amount, add, QDate::currentDate());
+    });
+    if (!corrected)
         mMain::MsgWarn(catalogue::GoneMessage(GetiStockCode()), mMain::MsgTitleWarn);
     iQuantity->setText(QStringLiteral("1"));
-    Announce(&ShopSession::stockChanged);
 }
 
 void fStock::bPlus_Click()
@@ -162,9 +164,8 @@ void fStock::bDelete_Click()
         return;
     if (mMain::MsgConfirm(QStringLiteral("Hapus stok terpilih?"), mMain::MsgTitleConfirm) != 1)
         return;
-    if (!stock::DeleteStockItem(app().DbConn(), GetiStockCode()))
+    if (!Write(NewsStock, [&](platform::DbConnection& db) { return stock::DeleteStockItem(db, GetiStockCode()); }))
         mMain::MsgWarn(catalogue::GoneMessage(GetiStockCode()), mMain::MsgTitleWarn);
-    Announce(&ShopSession::stockChanged);
 }
 
 void fStock::bDetail_Click()

@@ -2,6 +2,7 @@
 
 #include "core/model/shopsession.h"
 #include "data/owntext.h"
+#include "data/sqltext.h"
 
 namespace cashier {
 
@@ -14,96 +15,100 @@ QString CartChangedText()
 
 namespace {
 
-// The result as it came, the cart's news told when a write was made or
-// found the cart changed.
-template <class R> R told(ShopSession& s, R result, bool written)
+// A cart write through the session's door: the cart's news is told when it
+// wrote and when it found the cart changed.
+WriteKind cartWrite()
 {
-    if (written)
-        emit s.cartChanged();
-    return result;
+    return WriteKind{NewsCart, QString(), NewsCart};
 }
 
 } // namespace
 
 qint64 AddCartLine(ShopSession& s, const QString& action, const LineEntry& line)
 {
-    return told(s, AddCartLine(s.db(), action, line), true);
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return AddCartLine(db, action, line); });
 }
 
 bool ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code)
 {
-    const bool added = ScanIntoCart(s.db(), action, charge, code);
-    return told(s, added, added);
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return ScanIntoCart(db, action, charge, code); });
 }
 
 bool TickLine(ShopSession& s, const QString& action, const CartLine& shown, bool ticked)
 {
-    return told(s, TickLine(s.db(), action, shown, ticked), true);
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return TickLine(db, action, shown, ticked); });
 }
 
 bool TickCharge(ShopSession& s, const QString& action, const QString& charge, const QList<CartLine>& shown, int ticked)
 {
-    return told(s, TickCharge(s.db(), action, charge, shown, ticked), true);
+    return s.write(cartWrite(),
+                   [&](platform::DbConnection& db) { return TickCharge(db, action, charge, shown, ticked); });
 }
 
 bool DeleteCartLine(ShopSession& s, const QString& action, const CartLine& shown)
 {
-    return told(s, DeleteCartLine(s.db(), action, shown), true);
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return DeleteCartLine(db, action, shown); });
 }
 
 bool ClearTickedLines(ShopSession& s, const QString& action, const QString& charge, const QList<CartLine>& shownTicked)
 {
-    return told(s, ClearTickedLines(s.db(), action, charge, shownTicked), true);
+    return s.write(cartWrite(),
+                   [&](platform::DbConnection& db) { return ClearTickedLines(db, action, charge, shownTicked); });
 }
 
 std::optional<int> SplitCartLine(ShopSession& s, const QString& action, const CartLine& shown)
 {
-    const std::optional<int> written = SplitCartLine(s.db(), action, shown);
-    return told(s, written, written != 0);
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return SplitCartLine(db, action, shown); });
 }
 
 EditOutcome EditCartLine(ShopSession& s, const QString& action, const CartLine& shown, const LineEdit& edit)
 {
-    const EditOutcome outcome = EditCartLine(s.db(), action, shown, edit);
-    emit s.cartChanged();
-    // The new price is the catalogue's too.
-    if (outcome == EditOutcome::PriceChanged)
-        emit s.catalogueChanged();
-    return outcome;
+    return s.write(cartWrite(), [&](platform::DbConnection& db) {
+        const EditOutcome outcome = EditCartLine(db, action, shown, edit);
+        // The new price is the catalogue's too.
+        if (outcome == EditOutcome::PriceChanged)
+            s.tell(NewsCatalogue);
+        return outcome;
+    });
 }
 
 bool MoveCharge(ShopSession& s, const QString& action, const QString& from, const QString& to,
                 const QList<CartLine>& shown)
 {
-    const bool moved = MoveCharge(s.db(), action, from, to, shown);
     // The till that showed the charge follows it to its new name before the
-    // windows hear of the move.
-    if (moved && s.till().action() == action && s.till().charge() == from)
-        s.till().chooseCharge(to);
-    return told(s, moved, true);
+    // windows hear of the move: the door tells once the body is done.
+    return s.write(cartWrite(), [&](platform::DbConnection& db) {
+        const bool moved = MoveCharge(db, action, from, to, shown);
+        if (moved && s.till().action() == action && s.till().charge() == from)
+            s.till().chooseCharge(to);
+        return moved;
+    });
 }
 
 bool HoldWarehouse(ShopSession& s, const QString& action, const QString& charge, const QString& warehouse)
 {
-    const bool wrote = HoldWarehouse(s.db(), action, charge, warehouse);
-    return told(s, wrote, wrote);
+    return s.write(cartWrite(),
+                   [&](platform::DbConnection& db) { return HoldWarehouse(db, action, charge, warehouse); });
 }
 
 SaveResult SaveTransaction(ShopSession& s, const SaveHeader& h)
 {
-    SaveResult result = SaveTransaction(s.db(), h);
-    if (result.saved)
-        AnnounceSaved(s);
-    else if (result.changed)
-        emit s.cartChanged();
-    return result;
-}
-
-void AnnounceSaved(ShopSession& s)
-{
-    emit s.cartChanged();
-    emit s.journalChanged();
-    emit s.stockChanged();
+    // The same cart paid again (its lines as shown) is the same entry: while
+    // the first answer is lost it is not booked a second time.
+    QStringList shown;
+    if (h.shown)
+        for (const CartLine& l : *h.shown)
+            shown << QString::number(l.id) << l.code << platform::Num(l.quantity) << platform::Num(l.total);
+    const WriteKind kind{NewsCart,
+                         QStringLiteral("sale|") + h.action + QLatin1Char('|') + h.charge + QLatin1Char('|') +
+                             shown.join(QLatin1Char(',')),
+                         NewsCart};
+    return s.write(kind, [&](platform::DbConnection& db) {
+        SaveResult result = SaveTransaction(db, h);
+        if (result.saved)
+            s.tell(NewsJournal | NewsStock);
+        return result;
+    });
 }
 
 } // namespace cashier

@@ -1,11 +1,11 @@
 #pragma once
 // The cart writes of a login: each runs the write of cart.h, cartops.h or
-// journal.h on the session's connection and, once it is committed, has the
-// session tell what it changed (the cart; the catalogue for a new price; the
-// journal and the stock for a save), so that no window refreshes another.
-// A write refused because the lines shown are no longer the ones stored
-// wrote nothing, and tells the cart's news all the same: another till
-// changed it.
+// journal.h through the session's door, which commits it, settles a lost
+// answer and tells what it changed (the cart; the catalogue for a new
+// price; the journal and the stock for a save), so that no window
+// refreshes another. A write refused because the lines shown are no longer
+// the ones stored wrote nothing, and tells the cart's news all the same:
+// another till changed it.
 #include "cashier/model/cart.h"
 #include "cashier/model/cartops.h"
 #include "cashier/model/journal.h"
@@ -32,8 +32,5 @@ bool MoveCharge(ShopSession& s, const QString& action, const QString& from, cons
 SaveResult SaveTransaction(ShopSession& s, const SaveHeader& h);
 // The warehouse held with a cart is the cart's news when it changed.
 bool HoldWarehouse(ShopSession& s, const QString& action, const QString& charge, const QString& warehouse);
-// A save whose COMMIT got no answer that turned out durable: the news the
-// save itself could not tell.
-void AnnounceSaved(ShopSession& s);
 
 } // namespace cashier

@@ -1,27 +1,107 @@
 #pragma once
 // One login at the shop: the connection it works on, the operator, and the
-// news of what its writes changed. Windows live as long as the program and
-// connect the procedure that rebuilds what they show to the news they
-// depend on; a writer announces what it wrote once it is committed, and
-// never needs to know which windows show it.
+// door every write passes. Windows live as long as the program and connect
+// the procedure that rebuilds what they show to the news they depend on;
+// a write declares what it changes, and the door tells it once the write
+// is committed (or refused because what the window showed is gone), so
+// that no writer needs to know which windows show it.
 #include "core/model/tillstate.h"
+#include "data/db.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
-namespace platform {
-class DbConnection;
-}
+#include <optional>
+
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// What a write changes, for the windows that show it.
+enum News : unsigned {
+    NewsNone = 0,
+    NewsJournal = 1,
+    NewsCart = 2,
+    NewsCatalogue = 4,
+    NewsStock = 8,
+    NewsSettings = 16,
+    NewsAll = 31,
+};
+
+// A write as the door knows it: the news it declares, and the entry it
+// books. Two writes of the same entry (its kind and the values the window
+// sends, e.g. "journal row|2026-12-13|Kas|5000") are one booking as far as
+// a lost answer goes: while the first is unsettled the second is refused,
+// and once the first is found saved the second is refused once as already
+// saved. An empty entry is settled and told all the same, but never stops a
+// later write.
+struct WriteKind {
+    unsigned news = NewsNone;
+    QString entry;
+    // The news of the write refused inside (what the window showed is
+    // gone): the windows that show it refill. None by default: a refusal
+    // is told by the window that asked.
+    unsigned refused = NewsNone;
+};
 
 class ShopSession : public QObject {
     Q_OBJECT
 public:
     ShopSession(platform::DbConnection& db, const QString& user);
+    ~ShopSession() override;
 
     platform::DbConnection& db() const { return m_db; }
     const QString& user() const { return m_user; }
     // The cashier's choices in this login.
     TillState& till() { return m_till; }
+
+    // The one door. Runs body(db) as one transaction (joining the one open
+    // when a write is made inside another), with the write's guards and its
+    // comparison with what the window showed inside body; stores the
+    // write's token in the same transaction; commits; tells the news. A
+    // body that gave up its transaction (a guard refused, the rows shown
+    // are gone) wrote nothing and tells the kind's refused news; a body
+    // that wrote nothing tells nothing. A failure rolls back and is thrown, the
+    // news untold. A COMMIT without an answer is settled before this
+    // returns where the server lets it: found saved, the write's result is
+    // returned as if answered; not saved, or not yet known, DbError tells so.
+    template <class F> auto write(const WriteKind& kind, F&& body) -> std::invoke_result_t<F, platform::DbConnection&>
+    {
+        using R = std::invoke_result_t<F, platform::DbConnection&>;
+        if (m_depth > 0) {
+            // A write inside another is part of it: its news waits for the
+            // outer commit.
+            m_news |= kind.news;
+            return body(m_db);
+        }
+        enter(kind);
+        Door door(*this);
+        if constexpr (std::is_void_v<R>) {
+            body(m_db);
+            finish();
+        } else {
+            R result = body(m_db);
+            finish();
+            return result;
+        }
+    }
+    // Adds news to the write under way (a write that learns only as it goes
+    // what else it touched, e.g. a new price in the catalogue).
+    void tell(unsigned news) { m_news |= news; }
+    // Tells news outside a write: the database replaced or reopened as a
+    // whole (a restore, a database made anew).
+    void announce(unsigned news);
+
+    // Writes whose COMMIT got no answer and that are not settled yet.
+    int unsettledCount() const { return int(m_unsettled.size()); }
+    // Tries once more to settle them (the session's timer does so each
+    // second); each settled is told by writeSettled.
+    void settleUnsettled();
+
+    // What the operator is told of a write being checked, refused meanwhile.
+    static QString CheckingText();
 
 signals:
     // The cash journal (a sale, a purchase, a row by hand, a delete).
@@ -34,9 +114,45 @@ signals:
     void stockChanged();
     // The business settings.
     void settingsChanged();
+    // A write whose answer was lost is settled at last: saved or not, in
+    // the words the operator is told.
+    void writeSettled(bool saved, const QString& text);
 
 private:
+    struct Unsettled {
+        QString token;
+        QString entry;
+        unsigned news = NewsNone;
+        qint64 session = 0; // the server's session the write ran in
+    };
+    // Rolls back what the door opened unless it was committed.
+    struct Door {
+        explicit Door(ShopSession& s) : session(s) {}
+        ~Door() { session.leave(); }
+        ShopSession& session;
+    };
+    void enter(const WriteKind& kind);
+    void finish();
+    void leave();
+    void emitNews(unsigned news);
+    // Whether the write left behind is over at the server, and then
+    // whether its token is stored; nothing while that cannot be told yet.
+    std::optional<bool> settle(Unsettled& u, int waitMs);
+
     platform::DbConnection& m_db;
     QString m_user;
     TillState m_till;
+    int m_depth = 0;
+    bool m_committed = false;
+    unsigned m_news = NewsNone;
+    unsigned m_refusedNews = NewsNone;
+    quint64 m_writesBefore = 0;
+    QString m_token;
+    QString m_entry;
+    qint64 m_writes = 0;
+    qint64 m_session = 0;
+    std::vector<Unsettled> m_unsettled;
+    // Entries found saved after their answer was lost, not written again.
+    QStringList m_booked;
+    QTimer m_settleTimer;
 };

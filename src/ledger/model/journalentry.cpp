@@ -54,6 +54,22 @@ QString ProblemMessage(EntryProblem p)
     return QString();
 }
 
+QString EntryKey(const JournalEntry& e)
+{
+    return QStringList{QStringLiteral("journal row"),
+                       e.action,
+                       e.moment.toString(Qt::ISODate),
+                       e.note,
+                       e.warehouse,
+                       e.charge,
+                       e.code,
+                       e.name,
+                       e.price,
+                       e.quantity,
+                       e.total}
+        .join(QLatin1Char('|'));
+}
+
 cashier::JournalRow MakeJournalRow(platform::DbConnection& db, const JournalEntry& e)
 {
     cashier::JournalRow r;

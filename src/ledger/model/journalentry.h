@@ -38,6 +38,9 @@ EntryProblem CheckEntry(const JournalEntry& e);
 // "Aksi belum diisi", "Kode belum diisi", "Deskripsi belum diisi",
 // "Quantity belum diisi", "Total tidak boleh negatif"; "" for None.
 QString ProblemMessage(EntryProblem p);
+// The entry as one text: two saves of the same text are one booking while
+// the answer to the first is not known.
+QString EntryKey(const JournalEntry& e);
 
 // The row of an entry that passed the checks, without id and number. Price
 // and discount are the item's list price and percent now; a code that its
