@@ -169,8 +169,11 @@ bool MariaDbServer::start(QString* error)
                     QStringLiteral("--innodb-file-per-table=0"),
                     QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
                     QStringLiteral("--innodb-doublewrite=0"),
-                    QStringLiteral("--skip-log-bin")} +
+                    m_settings.binaryLog ? QStringLiteral("--log-bin=") + m_dir->filePath(QStringLiteral("bin"))
+                                         : QStringLiteral("--skip-log-bin")} +
         common;
+    if (m_settings.binaryLog)
+        args << QStringLiteral("--server-id=1");
     // The program refuses a connection to that server, so its one
     // database is made at start-up.
     if (m_settings.caseSensitive) {

@@ -17,6 +17,8 @@ struct MariaDbSettings {
     // temporary folder, thrown away with the server.
     QString dataFolder;
     QString bufferPool = QStringLiteral("32M");
+    // A binary log, so that a COMMIT can be held (binlog_commit_wait_*).
+    bool binaryLog = false;
 };
 
 class MariaDbServer {
@@ -35,6 +37,7 @@ public:
     // server that tells table names apart by case).
     platform::DbConnection& admin() { return m_admin; }
     pid_t pid() const { return m_pid; }
+    const QString& socket() const { return m_socket; }
 
     // mariadbd, mariadb-install-db and the ODBC driver: what is missing of
     // them ("" when nothing is).
