@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "data/sqltext.h"
 #include "lang/mlang.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -140,7 +141,10 @@ void fStock::correct(bool add)
         return;
     }
     // An item deleted meanwhile at another workstation gets no movement.
-    const bool corrected = Write(NewsStock, [&](platform::DbConnection& db) {
+    const QString entry = QStringList{QStringLiteral("stock count"), GetiStockCode(), platform::Num(amount),
+                                      add ? QStringLiteral("+") : QStringLiteral("-")}
+                              .join(QLatin1Char('|'));
+    const bool corrected = Write(WriteKind{NewsStock, entry}, [&](platform::DbConnection& db) {
         return stock::Correct(db, app().DbKind, GetiStockCode(), amount, add, QDate::currentDate());
     });
     if (!corrected)
