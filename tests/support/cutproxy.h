@@ -12,12 +12,14 @@ public:
     ~CutProxy();
     // Every line made so far is cut (from any thread).
     void cut() { ++m_cuts; }
+    // New lines are cut as soon as they are made (on), or passed on.
+    void refuse(bool on) { m_refuse = on; }
 
 private:
     void run();
     QString m_target, m_path;
     int m_listen = -1;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop{false}, m_refuse{false};
     std::atomic<int> m_cuts{0};
     std::thread m_thread;
 };
