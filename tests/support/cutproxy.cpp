@@ -81,14 +81,11 @@ void CutProxy::run()
         }
         lines = kept;
         if (fds[0].revents & POLLIN) {
-            const int c = ::accept(m_listen, nullptr, nullptr), s = unixSocket(m_target, false);
-            if (c >= 0 && s >= 0 && !m_refuse) {
+            const int c = ::accept(m_listen, nullptr, nullptr), s = m_refuse ? -1 : unixSocket(m_target, false);
+            if (s < 0)
+                ::close(c); // refused: its client meets a dead server
+            else
                 lines.insert(lines.end(), {c, s});
-                continue;
-            }
-            for (int fd : {c, s})
-                if (fd >= 0)
-                    ::close(fd);
         }
     }
     for (int fd : lines)
