@@ -233,8 +233,8 @@ void fAdd::bSave_Click()
         iCode->setFocus();
         return;
     }
-    switch (
-        Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::EditItem(db, TableName, m_loaded, item); })) {
+    switch (Write(WriteKind{NewsCatalogue, {}, NewsCatalogue},
+                  [&](DbConnection& db) { return catalogue::EditItem(db, TableName, m_loaded, item); })) {
     case catalogue::Outcome::Taken: return refuse(catalogue::DuplicateMessage(item.code), iCode);
     case catalogue::Outcome::Gone: MsgWarn(catalogue::GoneMessage(m_loaded.code), MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;

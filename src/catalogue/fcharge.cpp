@@ -117,8 +117,8 @@ void fCharge::bSave_Click()
         iCode->setFocus();
         return;
     }
-    switch (
-        Write(NewsCatalogue, [&](DbConnection& db) { return catalogue::EditContact(db, TableName, m_loaded, c); })) {
+    switch (Write(WriteKind{NewsCatalogue, {}, NewsCatalogue},
+                  [&](DbConnection& db) { return catalogue::EditContact(db, TableName, m_loaded, c); })) {
     case catalogue::Outcome::Taken: return refuse(catalogue::DuplicateMessage(c.code), iCode);
     case catalogue::Outcome::Gone: MsgWarn(catalogue::GoneMessage(m_loaded.code), MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;

@@ -287,7 +287,8 @@ void fInventory::bSave_Click()
         iCode->setFocus();
         return;
     }
-    switch (Write(news, [&](DbConnection& db) { return inventory::EditItem(db, m_loaded, item); })) {
+    switch (
+        Write(WriteKind{news, {}, news}, [&](DbConnection& db) { return inventory::EditItem(db, m_loaded, item); })) {
     case catalogue::Outcome::Taken: refuse(catalogue::DuplicateMessage(item.code), iCode); return;
     case catalogue::Outcome::Gone: mMain::MsgWarn(catalogue::GoneMessage(m_loaded.code), mMain::MsgTitleWarn); break;
     case catalogue::Outcome::Saved: break;

@@ -493,7 +493,8 @@ void fMaster::bClear_Click()
 
 int fMaster::deleteRows(const QStringList& rows)
 {
-    return Write(NewsCatalogue, [&](DbConnection& db) {
+    // A row gone is shown gone here too.
+    return Write(WriteKind{NewsCatalogue, {}, NewsCatalogue}, [&](DbConnection& db) {
         return catalogue::DeleteRows(
             db, rows, [&](const QString& row) { return catalogue::TableRowShown(db, TableName, row); },
             [&](const QString& code) { db.Execute(catalogue::DeleteSql(TableName, code)); });

@@ -548,7 +548,7 @@ int InventoryPanelView::deleteRows(const QString& table, const QStringList& rows
 {
     // Every window that lists the catalogue (or the stock) refills; a row
     // gone is shown gone here too.
-    return Write(NewsCatalogue, [&](platform::DbConnection& db) {
+    return Write(WriteKind{NewsCatalogue, {}, NewsCatalogue}, [&](platform::DbConnection& db) {
         catalogue::Wrote wrote;
         const int gone = inventory::DeleteRows(db, table, rows, wrote);
         TellAlso(catalogue::NewsOf(wrote));

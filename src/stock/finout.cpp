@@ -150,9 +150,14 @@ void fInOut::bSave_Click()
     const QString quantity = ok ? iQuantity->Text().trimmed() : QString();
     fDetail* detail = DetailWindow();
     const QString stockCode = detail ? catalogue::Stored(detail->iCode->Text()) : QString();
-    const stock::LinkSaved saved = Write(
-        WriteKind{NewsStock, QStringList{QStringLiteral("link"), stockCode, code, quantity}.join(QLatin1Char('|'))},
-        [&](platform::DbConnection& db) { return stock::SaveLink(db, m_side, stockCode, code, quantity); });
+    const QString entry = QStringList{QStringLiteral("link"), stockCode, code, quantity}.join(QLatin1Char('|'));
+    const stock::LinkSaved saved = Write(WriteKind{NewsStock, entry}, [&](platform::DbConnection& db) {
+        const stock::LinkSaved outcome = stock::SaveLink(db, m_side, stockCode, code, quantity);
+        // A stock item gone is shown gone.
+        if (outcome == stock::LinkSaved::StockGone)
+            TellAlso(NewsStock);
+        return outcome;
+    });
     switch (saved) {
     case stock::LinkSaved::NoItem:
         mMain::MsgWarn(catalogue::UnknownItemMessage(code), mMain::MsgTitleWarn);

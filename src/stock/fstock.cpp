@@ -144,7 +144,7 @@ void fStock::correct(bool add)
     const QString entry = QStringList{QStringLiteral("stock count"), GetiStockCode(), platform::Num(amount),
                                       add ? QStringLiteral("+") : QStringLiteral("-")}
                               .join(QLatin1Char('|'));
-    const bool corrected = Write(WriteKind{NewsStock, entry}, [&](platform::DbConnection& db) {
+    const bool corrected = Write(WriteKind{NewsStock, entry, NewsStock}, [&](platform::DbConnection& db) {
         return stock::Correct(db, app().DbKind, GetiStockCode(), amount, add, QDate::currentDate());
     });
     if (!corrected)
@@ -168,7 +168,8 @@ void fStock::bDelete_Click()
         return;
     if (mMain::MsgConfirm(QStringLiteral("Hapus stok terpilih?"), mMain::MsgTitleConfirm) != 1)
         return;
-    if (!Write(NewsStock, [&](platform::DbConnection& db) { return stock::DeleteStockItem(db, GetiStockCode()); }))
+    if (!Write(WriteKind{NewsStock, {}, NewsStock},
+               [&](platform::DbConnection& db) { return stock::DeleteStockItem(db, GetiStockCode()); }))
         mMain::MsgWarn(catalogue::GoneMessage(GetiStockCode()), mMain::MsgTitleWarn);
 }
 

@@ -17,9 +17,9 @@ namespace {
 
 // A cart write through the session's door: the cart's news is told when it
 // wrote and when it found the cart changed.
-WriteKind cartWrite()
+WriteKind cartWrite(unsigned refused = NewsCart)
 {
-    return WriteKind{NewsCart, QString(), NewsCart};
+    return WriteKind{NewsCart, QString(), refused};
 }
 
 } // namespace
@@ -31,7 +31,8 @@ qint64 AddCartLine(ShopSession& s, const QString& action, const LineEntry& line)
 
 bool ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code)
 {
-    return s.write(cartWrite(), [&](platform::DbConnection& db) { return ScanIntoCart(db, action, charge, code); });
+    return s.write(cartWrite(NewsNone),
+                   [&](platform::DbConnection& db) { return ScanIntoCart(db, action, charge, code); });
 }
 
 bool TickLine(ShopSession& s, const QString& action, const CartLine& shown, bool ticked)
@@ -87,7 +88,7 @@ bool MoveCharge(ShopSession& s, const QString& action, const QString& from, cons
 
 bool HoldWarehouse(ShopSession& s, const QString& action, const QString& charge, const QString& warehouse)
 {
-    return s.write(cartWrite(),
+    return s.write(cartWrite(NewsNone),
                    [&](platform::DbConnection& db) { return HoldWarehouse(db, action, charge, warehouse); });
 }
 

@@ -106,6 +106,7 @@ void ShopSession::enter(const WriteKind& kind)
     m_committed = false;
     m_news = kind.news;
     m_refusedNews = kind.refused;
+    m_told = NewsNone;
     m_writesBefore = m_db.writeStatementCount();
     m_entry = kind.entry;
     m_session = m_db.serverSession();
@@ -122,20 +123,21 @@ void ShopSession::leave()
 
 void ShopSession::finish()
 {
-    const unsigned news = m_news;
+    const unsigned news = m_news | m_told;
     if (m_db.transactionGivenUp()) {
         // Refused inside: nothing written.
         m_db.Rollback();
         m_depth = 0;
         m_committed = true;
-        emitNews(m_refusedNews);
+        emitNews(m_refusedNews | m_told);
         return;
     }
     if (m_db.writeStatementCount() == m_writesBefore) {
-        // Nothing to write after all (a value as it was): nothing to tell.
+        // Nothing to write after all (a value as it was, rows gone).
         m_db.Commit();
         m_depth = 0;
         m_committed = true;
+        emitNews(m_refusedNews | m_told);
         return;
     }
     const bool tokens = m_db.keepsWriteTokens();

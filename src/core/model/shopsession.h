@@ -40,9 +40,10 @@ enum News : unsigned {
 struct WriteKind {
     unsigned news = NewsNone;
     QString entry;
-    // The news of the write refused inside (what the window showed is
-    // gone): the windows that show it refill. None by default: a refusal
-    // is told by the window that asked.
+    // The news of the write when it changed nothing (refused inside, as
+    // what the window showed is gone, or nothing left to write): the
+    // windows that show it refill. None by default: the window that asked
+    // tells the operator.
     unsigned refused = NewsNone;
 };
 
@@ -62,8 +63,8 @@ public:
     // comparison with what the window showed inside body; stores the
     // write's token in the same transaction; commits; tells the news. A
     // body that gave up its transaction (a guard refused, the rows shown
-    // are gone) wrote nothing and tells the kind's refused news; a body
-    // that wrote nothing tells nothing. A failure rolls back and is thrown, the
+    // are gone), or that found nothing to write, tells the kind's refused
+    // news. A failure rolls back and is thrown, the
     // news untold. A COMMIT without an answer is settled before this
     // returns where the server lets it: found saved, the write's result is
     // returned as if answered; not saved, or not yet known, DbError tells so.
@@ -87,9 +88,9 @@ public:
             return result;
         }
     }
-    // Adds news to the write under way (a write that learns only as it goes
-    // what else it touched, e.g. a new price in the catalogue).
-    void tell(unsigned news) { m_news |= news; }
+    // News the write under way learnt it must tell, whether it wrote or
+    // not (a new price in the catalogue; a row found gone, shown gone).
+    void tell(unsigned news) { m_told |= news; }
     // Tells news outside a write: the database replaced or reopened as a
     // whole (a restore, a database made anew).
     void announce(unsigned news);
@@ -146,6 +147,7 @@ private:
     bool m_committed = false;
     unsigned m_news = NewsNone;
     unsigned m_refusedNews = NewsNone;
+    unsigned m_told = NewsNone;
     quint64 m_writesBefore = 0;
     QString m_token;
     QString m_entry;
