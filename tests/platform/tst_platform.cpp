@@ -834,7 +834,7 @@ private slots:
 
     void nothingWaitsForAPersonInsideAWriteTransaction()
     {
-        QVERIFY(QFile::copy(distFile(QStringLiteral("Empty.tdb")), dir.filePath(QStringLiteral("t.cdb"))));
+        QVERIFY(QFile::copy(dataFile(QStringLiteral("Empty.tdb")), dir.filePath(QStringLiteral("t.cdb"))));
         app->DbConn().Open(dir.filePath(QStringLiteral("t.cdb")));
         Timer t(nullptr, QStringLiteral("tClock"), 1);
         int ticks = 0;
