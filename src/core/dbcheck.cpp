@@ -47,6 +47,26 @@ bool leftHalfWritten(const DbError& e)
     return !e.onServer() && e.nativeCode().toInt() == 776;
 }
 
+// The table or column a statement met missing, as the engine names it: a
+// database damaged, or changed by hand, since the login checked it.
+QString lackedName(const DbError& e)
+{
+    if (!e.byEngine())
+        return QString();
+    static const QRegularExpression named(
+        QStringLiteral("no such (?:table|column): ([^\\s]+)|table ([^\\s]+) has no column named ([^\\s]+)|"
+                       "Table '(?:[^'.]*\\.)?([^']+)' doesn't exist|Unknown column '([^']+)'"));
+    const QRegularExpressionMatch m = named.match(e.message());
+    if (!m.hasMatch())
+        return QString();
+    if (!m.captured(2).isEmpty())
+        return m.captured(2) + QLatin1Char('.') + m.captured(3);
+    for (int i : {1, 4, 5})
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
 enum class Problem { Missing, Busy, HalfWritten, ReadOnly, Full, Damaged, Disconnected, Other };
 
 Problem problemOf(const DbError& e)
@@ -174,6 +194,10 @@ QString DbProblemText(const DbError& e)
     }
     if (!e.byEngine())
         return e.message();
+    if (const QString lacked = lackedName(e); !lacked.isEmpty())
+        return platform::OwnText("cDbLacks", QStringLiteral("Database tidak lengkap (rusak, atau diubah di luar "
+                                                            "program): tidak ada %1"))
+            .arg(lacked);
     return platform::OwnText("cDbRefused", QStringLiteral("Database menolak perintah ini"));
 }
 
