@@ -4,6 +4,7 @@
 // is back.
 #include "data/db.h"
 
+#include "data/enginecodes.h"
 #include "data/failure.h"
 #include "data/owntext.h"
 #include "data/sqltranslate.h"
@@ -168,8 +169,10 @@ void DbConnection::Open(const QString& path, bool readOnly)
             QFileInfo::exists(info.absoluteFilePath() + QStringLiteral("-journal"))) {
             if (rollBackJournal(info.absoluteFilePath(), &failure, &code))
                 continue;
-            // Told as what it is: a journal that cannot be rolled back.
-            code = QString::number(SQLITE_READONLY_ROLLBACK);
+            // Told as what it is: a journal that cannot be rolled back from
+            // here, unless another workstation held the file meanwhile.
+            if (!busyCode(code))
+                code = QString::number(SQLITE_READONLY_ROLLBACK);
         }
         throw DbError(
             OwnText("cDbNotOpenable", QStringLiteral("Berkas ini bukan database yang dapat dibuka: %1")).arg(path),
