@@ -24,15 +24,21 @@ WriteKind cartWrite(unsigned refused = NewsCart)
 
 } // namespace
 
-qint64 AddCartLine(ShopSession& s, const QString& action, const LineEntry& line)
+std::optional<qint64> AddCartLine(ShopSession& s, const QString& action, const LineEntry& line,
+                                  const QList<CartLine>& shown)
 {
-    return s.write(cartWrite(), [&](platform::DbConnection& db) { return AddCartLine(db, action, line); });
+    return s.write(cartWrite(), [&](platform::DbConnection& db) { return AddCartLine(db, action, line, shown); });
 }
 
-bool ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code)
+ScanOutcome ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code,
+                         const QList<CartLine>& shown)
 {
-    return s.write(cartWrite(NewsNone),
-                   [&](platform::DbConnection& db) { return ScanIntoCart(db, action, charge, code); });
+    return s.write(cartWrite(NewsNone), [&](platform::DbConnection& db) {
+        const ScanOutcome outcome = ScanIntoCart(db, action, charge, code, shown);
+        if (outcome != ScanOutcome::NotInCatalogue)
+            s.tell(NewsCart);
+        return outcome;
+    });
 }
 
 bool TickLine(ShopSession& s, const QString& action, const CartLine& shown, bool ticked)
@@ -76,12 +82,15 @@ EditOutcome EditCartLine(ShopSession& s, const QString& action, const CartLine& 
 bool MoveCharge(ShopSession& s, const QString& action, const QString& from, const QString& to,
                 const QList<CartLine>& shown)
 {
+    // A name that is none writes nothing, and nothing changed elsewhere.
+    if (CheckMoveName(from, to) != MoveName::Fit)
+        return false;
     // The till that showed the charge follows it to its new name before the
     // windows hear of the move: the door tells once the body is done.
     return s.write(cartWrite(), [&](platform::DbConnection& db) {
         const bool moved = MoveCharge(db, action, from, to, shown);
         if (moved && s.till().action() == action && s.till().charge() == from)
-            s.till().chooseCharge(to);
+            s.till().chooseCharge(to.trimmed());
         return moved;
     });
 }
