@@ -164,20 +164,10 @@ bool EnsureWriteTokens(DbConnection& db)
 {
     db.setKeepsWriteTokens(false);
     try {
-        if (!db.hasTable(QStringLiteral("writetoken"))) {
-            // A table made on a server ends any transaction; this one is
-            // made on its own, before any write of the login.
-            db.Execute(db.isOdbc() ? QStringLiteral("create table if not exists writetoken (token varchar(40) not "
-                                                    "null primary key, made bigint not null, key made (made))")
-                                   : QStringLiteral("create table if not exists writetoken (token text not null "
-                                                    "primary key, made integer not null)"));
-            if (!db.isOdbc())
-                db.Execute(QStringLiteral("create index if not exists writetoken_made on writetoken (made)"));
-        }
+        // Made by the upgrade (summaries.h) with the totals.
         db.setKeepsWriteTokens(db.hasTable(QStringLiteral("writetoken")));
     } catch (const DbError&) {
-        // Read only, or no right to create tables: a lost answer stays
-        // untold, as before.
+        // A lost answer stays untold, as before.
     }
     return db.keepsWriteTokens();
 }

@@ -39,10 +39,10 @@ bool EnsureNameStamp(DbConnection& db, bool renew = false);
 // server that refuses it is left as it is; false then. True on a file.
 bool EnsureRowKeys(DbConnection& db);
 
-// Gives the database the small table of recent write tokens (writetoken:
-// the token, the second it was written), by which a write whose COMMIT got
-// no answer is told saved or not. Records the outcome on the connection
-// (keepsWriteTokens); false where the database cannot take it.
+// Whether the database holds the table of recent write tokens (writetoken:
+// the token, the second it was written; made by the upgrade), by which a
+// write whose COMMIT got no answer is told saved or not. Records it on the
+// connection (keepsWriteTokens).
 bool EnsureWriteTokens(DbConnection& db);
 
 } // namespace platform

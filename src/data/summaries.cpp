@@ -35,6 +35,13 @@ const QString kCashTable = QStringLiteral("create table cashtotal (\n"
                                           "  creditrows INTEGER\n"
                                           ")");
 
+// The tokens of recent writes: a write whose COMMIT got no answer is found
+// by its token, or known not to have been made.
+const QString kWriteTokenTable = QStringLiteral("create table writetoken (\n"
+                                                "  token TEXT PRIMARY KEY,\n"
+                                                "  made INTEGER\n"
+                                                ")");
+
 const QString kStockTable = QStringLiteral("create table stockmonth (\n"
                                            "  code TEXT COLLATE NOCASE,\n"
                                            "  description TEXT COLLATE NOCASE,\n"
@@ -591,6 +598,16 @@ void buildStock(DbConnection& db, const std::function<void(double)>& progress)
         db.Execute(t);
 }
 
+bool writeTokensWhole(DbConnection& db)
+{
+    return db.hasTable(QStringLiteral("writetoken"));
+}
+
+void buildWriteTokens(DbConnection& db, const std::function<void(double)>&)
+{
+    createTables(db, {kWriteTokenTable});
+}
+
 // What a database keeps, in the order it is built.
 const QVector<SummaryStep>& steps()
 {
@@ -600,6 +617,7 @@ const QVector<SummaryStep>& steps()
         {QStringLiteral("Menghitung jumlah harian jurnal"), CashDaysComplete,
          [](DbConnection& db, const std::function<void(double)>& progress) { BuildCashDays(db, progress); },
          "cBuildCashDays"},
+        {QStringLiteral("Menyiapkan tanda penyimpanan"), writeTokensWhole, buildWriteTokens, "cBuildWriteTokens"},
     };
     return list;
 }

@@ -34,6 +34,7 @@ private slots:
         platform::DbConnection db;
         db.OpenOdbc(server.connectionText(QStringLiteral("door")).replace(server.socket(), dir.filePath("p")));
         db.Execute(QStringLiteral("create table t (v int)"));
+        db.Execute(QStringLiteral("create table writetoken (token varchar(40) primary key, made bigint)"));
         QVERIFY(platform::EnsureWriteTokens(db));
         ShopSession s(db, QStringLiteral("Admin"));
         QSignalSpy journal(&s, &ShopSession::journalChanged), settled(&s, &ShopSession::writeSettled);
