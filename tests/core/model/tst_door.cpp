@@ -22,9 +22,7 @@ private slots:
     {
         if (!OnServer())
             QSKIP("a lost answer needs a server");
-        MariaDbSettings settings;
-        settings.binaryLog = true;
-        MariaDbServer server(settings);
+        MariaDbServer server(MariaDbSettings{false, QString(), QStringLiteral("32M"), true});
         QString error;
         QVERIFY2(server.start(&error), qPrintable(error));
         platform::DbConnection& admin = server.admin();
