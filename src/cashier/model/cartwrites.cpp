@@ -104,15 +104,17 @@ bool HoldWarehouse(ShopSession& s, const QString& action, const QString& charge,
 SaveResult SaveTransaction(ShopSession& s, const SaveHeader& h)
 {
     // The same cart paid again (its lines as shown) is the same entry: while
-    // the first answer is lost it is not booked a second time.
+    // the first answer is lost it is not booked a second time. A save that
+    // names no lines shown books whatever is ticked: no entry of its own.
     QStringList shown;
     if (h.shown)
         for (const CartLine& l : *h.shown)
             shown << QString::number(l.id) << l.code << platform::Num(l.quantity) << platform::Num(l.total);
-    const WriteKind kind{NewsCart,
-                         QStringLiteral("sale|") + h.action + QLatin1Char('|') + h.charge + QLatin1Char('|') +
-                             shown.join(QLatin1Char(',')),
-                         NewsCart};
+    const QString entry =
+        h.shown ? QStringList{QStringLiteral("sale"), h.action, h.charge, shown.join(QLatin1Char(','))}.join(
+                      QLatin1Char('|'))
+                : QString();
+    const WriteKind kind{NewsCart, entry, NewsCart};
     return s.write(kind, [&](platform::DbConnection& db) {
         SaveResult result = SaveTransaction(db, h);
         if (result.saved)
