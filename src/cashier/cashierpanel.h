@@ -188,8 +188,6 @@ private:
     // they were read for.
     QList<cashier::CartLine> m_shown;
     QString m_shownAction, m_shownCharge;
-    // The database's stamp when the shown cart was last compared with it.
-    QByteArray m_cartStamp;
     quint64 m_fills = 0;
     // A tick written from the list or a warehouse typed in its box (the
     // panel already shows them), a save whose receipt and change window

@@ -47,6 +47,7 @@ platform::DbConnection& App::DbConn()
 void App::BeginSession(const QString& user)
 {
     m_session = std::make_unique<ShopSession>(DbConn(), user);
+    m_session->watcher().start(DbConn());
     // A window gone meanwhile leaves its entry behind.
     std::erase_if(m_watchers, [](const SessionWatcher& w) { return w.window.isNull(); });
     for (const SessionWatcher& w : std::vector<SessionWatcher>(m_watchers))

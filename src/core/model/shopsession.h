@@ -5,6 +5,7 @@
 // depend on; a writer announces what it wrote once it is committed, and
 // never needs to know which windows show it.
 #include "core/model/tillstate.h"
+#include "core/model/tillwatcher.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     const QString& user() const { return m_user; }
     // The cashier's choices in this login.
     TillState& till() { return m_till; }
+    // What other tills do to the database, looked at off the window's
+    // thread; a cart changed elsewhere comes as cartChanged.
+    TillWatcher& watcher() { return m_watcher; }
 
 signals:
     // The cash journal (a sale, a purchase, a row by hand, a delete).
@@ -39,4 +43,5 @@ private:
     platform::DbConnection& m_db;
     QString m_user;
     TillState m_till;
+    TillWatcher m_watcher;
 };
