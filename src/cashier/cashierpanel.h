@@ -38,9 +38,9 @@ public:
     void ShowAddLine() override;
     void cPrintNote(qint64 no) override;
     void tCount_Timer() override;
-    // Once a second: another till's change to the cart shown, shown without a
-    // key pressed; a save whose COMMIT got no answer, told once the server
-    // answers.
+    // Once a second: a save whose COMMIT got no answer, told once the server
+    // answers. (Another till's change to the cart shown comes as the
+    // session's news of a cart.)
     void tCart_Timer();
     QString ActionCaption() const override;
     QString CurrentCharge() const override;

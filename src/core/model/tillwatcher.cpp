@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+#include <algorithm>
 #include <atomic>
 
 using platform::DbConnection;
@@ -131,7 +132,7 @@ private:
             return true;
         try {
             if (m_odbc)
-                m_db->OpenOdbc(m_text, kServerTimeoutS);
+                m_db->OpenOdbc(m_text, std::min(kServerTimeoutS, DbConnection::serverTimeout()));
             else
                 m_db->Open(m_text, true);
             return true;
