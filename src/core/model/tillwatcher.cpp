@@ -142,7 +142,7 @@ private:
             if (m_odbc)
                 setAnswering(false);
             else if (!e.missingPath().isEmpty())
-                tellGone();
+                missing();
             return false;
         }
     }
@@ -182,12 +182,20 @@ private:
             m_missing = 0;
             return true;
         }
-        // A restore puts the copy in place before it stamps it anew: a
-        // missing stamp is believed at the second look.
-        if (id.isEmpty() && ++m_missing < 2)
-            return false;
-        tellGone();
+        if (id.isEmpty())
+            missing();
+        else
+            tellGone();
         return false;
+    }
+
+    // A restore puts the copy in place before it stamps it anew, and a file
+    // put back at once is taken up again: what is missing is believed at
+    // the second look.
+    void missing()
+    {
+        if (++m_missing >= 2)
+            tellGone();
     }
 
     void lookAtCart()
@@ -222,7 +230,7 @@ private:
     void failed(const DbError& e)
     {
         if (!e.missingPath().isEmpty())
-            tellGone();
+            missing();
         else if (e.connectionLost())
             setAnswering(false);
     }
