@@ -252,6 +252,13 @@ void fMain::Form_KeyDown(int& KeyCode, int Shift)
 
 void fMain::tClock_Timer()
 {
+    // The database went at another till while a dialog was open: the
+    // session ends once it is closed.
+    if (m_replacedElsewhere) {
+        databaseReplaced();
+        if (!app().Session())
+            return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     ShopSession* session = app().Session();
     // A server that stalls is told on the clock's line, where the operator
@@ -262,8 +269,6 @@ void fMain::tClock_Timer()
         (answering ? QString()
                    : QStringLiteral("  -  ") +
                          platform::OwnText("cServerNotAnswering", QStringLiteral("Server database tidak menjawab"))));
-    if (m_replacedElsewhere)
-        databaseReplaced();
     // The balance comes from the totals the database keeps, one row read
     // each second however long the journal. Only a database without them
     // is summed, and then only after it has changed. A database another
