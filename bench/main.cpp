@@ -63,7 +63,7 @@ QStringList DataFiles(const QString& kept, const QString& scratch, const std::ve
         std::printf("Making the data (%s to %s) ...\n", qPrintable(span.first.toString(Qt::ISODate)),
                     qPrintable(span.last.toString(Qt::ISODate)));
         std::fflush(stdout);
-        const QString empty = QDir(QStringLiteral(ORV_DIST_DIR)).filePath(QStringLiteral("Empty.tdb"));
+        const QString empty = QDir(QStringLiteral(ORV_DATA_DIR)).filePath(QStringLiteral("Empty.tdb"));
         std::vector<std::thread> makers;
         std::vector<std::string> errors(missing.size());
         std::vector<double> times(missing.size());

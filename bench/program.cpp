@@ -34,10 +34,10 @@ Program::Program()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary program folder");
-    const QDir dist(QStringLiteral(ORV_DIST_DIR));
-    for (const QString& n : dist.entryList(QDir::Files))
-        if (!n.startsWith(QLatin1String("orvanta")) && !n.endsWith(QLatin1String(".cdb")))
-            QFile::copy(dist.filePath(n), path(n));
+    const QDir made(QStringLiteral(ORV_DATA_DIR));
+    for (const QString& n : made.entryList(QDir::Files))
+        if (!n.endsWith(QLatin1String(".cdb")))
+            QFile::copy(made.filePath(n), path(n));
 }
 
 Program::~Program()

@@ -146,6 +146,11 @@ void CashierPanelView::TogglePrintNote()
     ciPrintNote->setValue(ciPrintNote->Value() == 1 ? 0 : 1);
 }
 
+bool CashierPanelView::CloseSuggestions()
+{
+    return m_entry->CloseSuggestions();
+}
+
 void CashierPanelView::ciAction_Click()
 {
     if (ShopSession* s = app().Session())
@@ -608,7 +613,7 @@ void CashierPanelView::ciTotal_KeyPress(int& KeyAscii)
 
 void CashierPanelView::cbAdd_Click()
 {
-    m_entry->AddLine(ciCharge->Text(), false);
+    m_entry->AddLine(ciCharge->Text(), false, m_shown);
 }
 
 void CashierPanelView::cbAdd2_Click()
@@ -877,6 +882,20 @@ void CashierPanelView::InsertTR(bool pay)
         refreshCart();
     }
     if (saved.changed) {
+        // The warehouse shown may be what was changed: the box shows the
+        // one held now.
+        ciWarehouse->setText(HeldWarehouse(db(), action, charge));
+        if (saved.paidElsewhere) {
+            // Nothing is left to pay here: no paid amount or change stands
+            // for a sale this till did not make.
+            ciPay->setText(QString());
+            tCount_Timer();
+            MsgWarn(platform::OwnText("cCartPaidElsewhere",
+                                      QStringLiteral("Keranjang ini telah dibayar di komputer lain: tidak ada yang "
+                                                     "disimpan di sini, dan keranjang kini tampil seperti adanya.")),
+                    MsgTitleWarn);
+            return;
+        }
         ciPay->setText(paidBefore);
         MsgWarn(CartChangedText(), MsgTitleWarn);
         return;

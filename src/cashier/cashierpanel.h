@@ -54,6 +54,11 @@ public:
     void FocusCharge() override;
     void FocusCart() override;
     void TogglePrintNote() override;
+    bool CloseSuggestions() override;
+    // The lines the cart list shows of the till's charge: what a line added
+    // from the panel, the add-line dialog or the barcode window is compared
+    // with.
+    QList<cashier::CartLine> ShownCart() const { return m_shown; }
 
     // ---- Action, charge, warehouse
     void ciAction_KeyDown(int& KeyCode, int Shift);

@@ -113,9 +113,12 @@ void fBarcode::tScan_Timer()
     ShopSession* session = app().Session();
     if (!session)
         return;
-    const bool added = cashier::ScanIntoCart(*session, action, till.charge(), code);
+    const cashier::ScanOutcome outcome = cashier::ScanIntoCart(*session, action, till.charge(), code,
+                                                               ShownCart ? ShownCart() : QList<cashier::CartLine>());
     iCode->setText(QString());
-    if (!added)
+    if (outcome == cashier::ScanOutcome::Changed)
+        MsgWarn(cashier::CartChangedText(), MsgTitleWarn);
+    if (outcome == cashier::ScanOutcome::NotInCatalogue)
         return;
     iCode->setFocus();
 }

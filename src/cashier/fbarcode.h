@@ -1,6 +1,7 @@
 #pragma once
 // Barcode input: a scanner types item codes into one field; each code that
 // has come to rest adds one unit of its item to the open cart.
+#include "cashier/model/cart.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -10,6 +11,10 @@ class fBarcode : public platform::Form {
     Q_OBJECT
 public:
     fBarcode();
+
+    // The lines the cashier panel shows of the till's charge, which a scan
+    // is added to or not at all.
+    std::function<QList<cashier::CartLine>()> ShownCart;
 
     // How long a code must have stood unchanged before a tick takes it: a
     // code still arriving from the scanner is left for a later tick.

@@ -124,7 +124,8 @@ void fCart::Form_KeyDown(int& KeyCode, int)
 {
     if (KeyCode == vbKeyEscape) {
         KeyCode = 0;
-        bClose_Click();
+        if (!m_entry->CloseSuggestions())
+            bClose_Click();
     }
 }
 
@@ -142,7 +143,7 @@ void fCart::bSave_Click()
     const TillState& till = Till();
     if (till.action().isEmpty())
         return;
-    m_entry->AddLine(till.charge(), true);
+    m_entry->AddLine(till.charge(), true, ShownCart ? ShownCart() : QList<cashier::CartLine>());
 }
 
 void fCart::cbBrowse_Click()

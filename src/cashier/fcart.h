@@ -7,12 +7,17 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <functional>
 #include <memory>
 
 class fCart : public platform::Form {
     Q_OBJECT
 public:
     fCart();
+
+    // The lines the cashier panel shows of the till's charge, which a line
+    // is added to or not at all.
+    std::function<QList<cashier::CartLine>()> ShownCart;
 
     void ClearCI();
     void FillCiItems();

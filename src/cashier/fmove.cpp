@@ -1,11 +1,13 @@
 #include "cashier/fmove.h"
 
 #include "cashier/model/cart.h"
+#include "cashier/model/cartops.h"
 #include "cashier/model/cartwrites.h"
 #include "catalogue/model/catalogue.h"
 #include "catalogue/picker.h"
 #include "core/app.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "platform/keys.h"
 
 using namespace platform;
@@ -85,6 +87,19 @@ void fMove::bSave_Click()
     if (!session)
         return;
     const QString to = iCharge->Text();
+    // A name that is none is told here, and the dialog stays for another.
+    switch (cashier::CheckMoveName(till.charge(), to)) {
+    case cashier::MoveName::Blank:
+        MsgWarn(OwnText("cMoveBlank", QStringLiteral("Nama tujuan pindah belum diisi")), MsgTitleWarn);
+        iCharge->setFocus();
+        return;
+    case cashier::MoveName::Same:
+        MsgWarn(OwnText("cMoveSame", QStringLiteral("Nama tujuan pindah sama dengan nama yang sekarang")),
+                MsgTitleWarn);
+        iCharge->setFocus();
+        return;
+    case cashier::MoveName::Fit: break;
+    }
     if (!cashier::MoveCharge(*session, action, till.charge(), to, Shown))
         MsgWarn(cashier::CartChangedText(), MsgTitleWarn);
     Unload();

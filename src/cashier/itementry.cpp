@@ -11,6 +11,8 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 
+#include <QApplication>
+
 namespace cashier {
 
 using namespace platform;
@@ -192,7 +194,17 @@ void ItemEntry::ciItems_KeyDown(int& KeyCode)
         ciItemsSelected();
 }
 
-bool ItemEntry::AddLine(const QString& charge, bool discountPercent)
+bool ItemEntry::CloseSuggestions()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!f.ciItems->isVisible() || (focus != f.ciItems && focus != f.ciCode))
+        return false;
+    f.ciItems->hide();
+    f.ciCode->setFocus();
+    return true;
+}
+
+bool ItemEntry::AddLine(const QString& charge, bool discountPercent, const QList<CartLine>& shown)
 {
     const QString code = f.ciCode->Text();
     if (code.isEmpty()) {
@@ -248,7 +260,10 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent)
     ShopSession* session = app().Session();
     if (!session)
         return false;
-    AddCartLine(*session, m_action(), e);
+    if (!AddCartLine(*session, m_action(), e, shown)) {
+        MsgWarn(CartChangedText(), MsgTitleWarn);
+        return false;
+    }
     f.ciCode->setText(QString());
     f.ciQuantity->setText(QStringLiteral("1"));
     f.ciCode->setFocus();

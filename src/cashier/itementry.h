@@ -4,6 +4,8 @@
 // discount, net price, quantity and total, and adding the line to the cart.
 // The cashier panel's item row and the add-line dialog each hold one over
 // their own fields, so both behave alike by construction.
+#include "cashier/model/cart.h"
+
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -67,8 +69,13 @@ public:
     // holds the percent (discountPercent) or the discount amount per unit.
     // A refused line shows why, with the focus on the field to correct, and
     // writes nothing. Afterwards the line is empty, quantity 1, the focus in
-    // the code. False when refused.
-    bool AddLine(const QString& charge, bool discountPercent);
+    // the code. False when refused. shown: the charge's lines as the till
+    // shows them; a cart changed elsewhere since gets nothing, and the
+    // operator is told, the line kept in the fields.
+    bool AddLine(const QString& charge, bool discountPercent, const QList<CartLine>& shown);
+    // Escape while the code's suggestions are open (the focus in the code or
+    // the list) closes only the list: true when it did.
+    bool CloseSuggestions();
 
     ItemFields f;
 

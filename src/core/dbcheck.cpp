@@ -40,7 +40,34 @@ bool serverCodeIn(const DbError& e, std::initializer_list<const char*> codes)
     return false;
 }
 
-enum class Problem { Missing, Busy, ReadOnly, Full, Damaged, Disconnected, Other };
+// SQLite's READONLY_ROLLBACK: a writer stopped in the middle of a
+// transaction left its journal, and this connection may not roll it back.
+bool leftHalfWritten(const DbError& e)
+{
+    return !e.onServer() && e.nativeCode().toInt() == 776;
+}
+
+// The table or column a statement met missing, as the engine names it: a
+// database damaged, or changed by hand, since the login checked it.
+QString lackedName(const DbError& e)
+{
+    if (!e.byEngine())
+        return QString();
+    static const QRegularExpression named(
+        QStringLiteral("no such (?:table|column): ([^\\s]+)|table ([^\\s]+) has no column named ([^\\s]+)|"
+                       "Table '(?:[^'.]*\\.)?([^']+)' doesn't exist|Unknown column '([^']+)'"));
+    const QRegularExpressionMatch m = named.match(e.message());
+    if (!m.hasMatch())
+        return QString();
+    if (!m.captured(2).isEmpty())
+        return m.captured(2) + QLatin1Char('.') + m.captured(3);
+    for (int i : {1, 4, 5})
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
+enum class Problem { Missing, Busy, HalfWritten, ReadOnly, Full, Damaged, Disconnected, Other };
 
 Problem problemOf(const DbError& e)
 {
@@ -51,12 +78,13 @@ Problem problemOf(const DbError& e)
         return Problem::Disconnected;
     if (IsBusy(e))
         return Problem::Busy;
+    if (leftHalfWritten(e))
+        return Problem::HalfWritten;
     if (IsReadOnly(e))
         return Problem::ReadOnly;
-    const int code = primaryCode(e);
-    // SQLite's FULL; a server's "table is full", "disk full".
-    if (code == 13 || serverCodeIn(e, {"1114", "1021"}))
+    if (IsFull(e))
         return Problem::Full;
+    const int code = primaryCode(e);
     // SQLite's IOERR, CORRUPT, NOTADB.
     if (code == 10 || code == 11 || code == 26)
         return Problem::Damaged;
@@ -114,13 +142,19 @@ bool IsBusy(const DbError& e)
     return code == 5 || code == 6 || serverCodeIn(e, {"1205", "1213", "HYT00", "40001"});
 }
 
+bool IsFull(const DbError& e)
+{
+    // SQLite's FULL; a server's "table is full", "disk full".
+    return primaryCode(e) == 13 || serverCodeIn(e, {"1114", "1021"});
+}
+
 bool IsReadOnly(const DbError& e)
 {
     // A statement on an open file that cannot open a file is one that cannot
     // make its journal beside the database: the folder takes no files.
     const int code = primaryCode(e);
-    return code == 8 /* SQLITE_READONLY */ || (code == 14 /* SQLITE_CANTOPEN */ && !e.sql().isEmpty()) ||
-           serverCodeIn(e, {"1290", "1036", "1792"});
+    return (code == 8 /* SQLITE_READONLY */ && !leftHalfWritten(e)) ||
+           (code == 14 /* SQLITE_CANTOPEN */ && !e.sql().isEmpty()) || serverCodeIn(e, {"1290", "1036", "1792"});
 }
 
 QString DbBusyText()
@@ -138,6 +172,13 @@ QString DbProblemText(const DbError& e)
                                   "program memakainya lagi tanpa login ulang."))
             .arg(QDir::toNativeSeparators(e.missingPath()));
     case Problem::Busy: return DbBusyText();
+    case Problem::HalfWritten:
+        return platform::OwnText(
+            "cDbHalfWritten",
+            QStringLiteral("Database ditinggalkan setengah tertulis oleh program yang terhenti di tengah penyimpanan, "
+                           "dan workstation ini tidak dapat memulihkannya: berkas database atau foldernya tidak dapat "
+                           "ditulis dari sini. Buka sekali dari workstation yang dapat menulisnya; jangan hapus berkas "
+                           "-journal di sampingnya, karena isinya yang lama ada di sana."));
     case Problem::ReadOnly: return platform::OwnText("cDbReadOnly", kReadOnlyText);
     case Problem::Full:
         return platform::OwnText(
@@ -153,6 +194,10 @@ QString DbProblemText(const DbError& e)
     }
     if (!e.byEngine())
         return e.message();
+    if (const QString lacked = lackedName(e); !lacked.isEmpty())
+        return platform::OwnText("cDbLacks", QStringLiteral("Database tidak lengkap (rusak, atau diubah di luar "
+                                                            "program): tidak ada %1"))
+            .arg(lacked);
     return platform::OwnText("cDbRefused", QStringLiteral("Database menolak perintah ini"));
 }
 

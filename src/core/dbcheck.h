@@ -9,6 +9,8 @@
 // Another workstation holds the database (a file busy or locked, a lock on
 // the server not granted in time).
 bool IsBusy(const platform::DbError& e);
+// No room left on the disk that was written.
+bool IsFull(const platform::DbError& e);
 // The file (or its folder) may be read but not written.
 bool IsReadOnly(const platform::DbError& e);
 // What went wrong, in words an operator acts on: the database in use at

@@ -4,6 +4,7 @@
 // is back.
 #include "data/db.h"
 
+#include "data/enginecodes.h"
 #include "data/failure.h"
 #include "data/owntext.h"
 #include "data/sqltranslate.h"
@@ -128,6 +129,30 @@ bool DbConnection::isOpen() const
 }
 
 namespace {
+// A writer that stopped in the middle of a transaction (killed, a power
+// cut) leaves its journal beside the file, and the file half written until
+// a read-write connection puts the old pages back. A read-only connection
+// cannot, and answers every read with a read-only refusal: a look at the
+// file opens it once read-write, which does what any other workstation's
+// next read would do. Returns the engine's refusal when it could not (the
+// file or its folder cannot be written), with its extended code.
+bool rollBackJournal(const QString& path, QString* failure, QString* code)
+{
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_timeout(h, DbConnection::busyTimeout());
+        rc = sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        *failure = QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc));
+        *code = QString::number(h ? sqlite3_extended_errcode(h) : rc);
+    }
+    sqlite3_close(h);
+    return rc == SQLITE_OK;
+}
+
 // A trial connection that was refused goes without a trace.
 void dropTrial(QSqlDatabase& db, const QString& trial)
 {
@@ -172,7 +197,7 @@ void DbConnection::Open(const QString& path, bool readOnly)
     // A trial connection first, so that a refused file leaves the database
     // that was open before untouched.
     const QString trial = m_name + QStringLiteral("-next");
-    {
+    for (bool rolledBack = false;; rolledBack = true) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), trial);
         QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
         url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
@@ -190,12 +215,23 @@ void DbConnection::Open(const QString& path, bool readOnly)
                 code = q.lastError().nativeErrorCode();
             }
         }
-        if (!failure.isEmpty()) {
-            dropTrial(db, trial);
-            throw DbError(
-                OwnText("cDbNotOpenable", QStringLiteral("Berkas ini bukan database yang dapat dibuka: %1")).arg(path),
-                QString(), code, failure);
+        if (failure.isEmpty())
+            break;
+        dropTrial(db, trial);
+        // SQLite's read-only refusal (8, 776 for a journal it may not roll
+        // back) with a journal beside the file.
+        if (readOnly && !rolledBack && (code.toInt() & 0xff) == SQLITE_READONLY &&
+            QFileInfo::exists(info.absoluteFilePath() + QStringLiteral("-journal"))) {
+            if (rollBackJournal(info.absoluteFilePath(), &failure, &code))
+                continue;
+            // Told as what it is: a journal that cannot be rolled back from
+            // here, unless another workstation held the file meanwhile.
+            if (!busyCode(code))
+                code = QString::number(SQLITE_READONLY_ROLLBACK);
         }
+        throw DbError(
+            OwnText("cDbNotOpenable", QStringLiteral("Berkas ini bukan database yang dapat dibuka: %1")).arg(path),
+            QString(), code, failure);
     }
     adoptTrial(trial, OwnText("cDbCannotOpen", QStringLiteral("Database tidak dapat dibuka: %1")).arg(path),
                info.absoluteFilePath(), false, readOnly);

@@ -1,6 +1,7 @@
 #include "data/keptdata.h"
 
 #include "data/db.h"
+#include "data/edition.h"
 #include "data/sqltext.h"
 
 #include <QSet>
@@ -161,6 +162,7 @@ bool EnsureRowKeys(DbConnection& db)
 
 void EnsureKeptData(DbConnection& db, bool restored, const SummaryProgress& progress, std::exception_ptr* failure)
 {
+    RefuseUnknownEdition(db);
     EnsureSummaries(db, progress, failure);
     EnsureNameStamp(db, restored);
     EnsureRowKeys(db);

@@ -20,7 +20,8 @@ class DbConnection;
 // build reports its progress; a build that failed is given in failure and
 // tried again at the next call. Each part that the database cannot take
 // (read only, no right to create triggers or alter tables) is left out,
-// and its readers do without it.
+// and its readers do without it. A database of another program or of a
+// later edition is refused with DbError before anything is written.
 void EnsureKeptData(DbConnection& db, bool restored, const SummaryProgress& progress = {},
                     std::exception_ptr* failure = nullptr);
 

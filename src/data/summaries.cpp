@@ -2,6 +2,8 @@
 
 #include "data/daytotals.h"
 #include "data/db.h"
+#include "data/edition.h"
+#include "data/failure.h"
 #include "data/owntext.h"
 #include "data/serverschema.h"
 #include "data/sqltext.h"
@@ -610,6 +612,21 @@ bool complete(DbConnection& db)
     return true;
 }
 
+// A database that keeps all of this edition's totals and lacks only the
+// stamp (one of the first release): a file that cannot be written is read
+// as before, without a stamp, since nothing it keeps is behind.
+void stampAlone(DbConnection& db)
+{
+    try {
+        PrepareEditionStamp(db);
+        DbTransaction tx(db);
+        StampEdition(db);
+        tx.commit();
+    } catch (const DbError& e) {
+        Log(QStringLiteral("Edisi database tidak dapat dicatat: ") + e.text());
+    }
+}
+
 } // namespace
 
 QString StockPeriodSql(const QString& moment)
@@ -733,7 +750,13 @@ bool EnsureSummaries(DbConnection& db, const SummaryProgress& progress, std::exc
     try {
         if (!db.hasTable(QStringLiteral("cash")) || !db.hasTable(QStringLiteral("stockflow")))
             return false;
+        // A later edition may keep its totals by another rule: nothing of
+        // this edition's is built beside them.
+        const Edition edition = ReadEdition(db);
+        if (edition.foreign || edition.number > kSchemaEdition)
+            return false;
         if (!complete(db)) {
+            PrepareEditionStamp(db);
             // Writers take turns: no journal row or movement can be written
             // between the sums read here and the triggers that keep them.
             DbTransaction tx(db);
@@ -759,7 +782,10 @@ bool EnsureSummaries(DbConnection& db, const SummaryProgress& progress, std::exc
                 s.build(db, told);
                 told(1);
             }
+            StampEdition(db);
             tx.commit();
+        } else if (edition.number < kSchemaEdition) {
+            stampAlone(db);
         }
         db.setKeepsSummaries(complete(db));
     } catch (const DbError&) {

@@ -40,13 +40,19 @@ struct SummaryStep {
     const char* key;
 };
 
+// The upgrade of a database to this program's edition (edition.h) is this:
+// each kept table, trigger or table of the program's own that an edition
+// adds is one more step of the list in summaries.cpp, built when its check
+// finds it missing, and the stamp is written in the same transaction.
+//
 // Makes sure the open database keeps its totals: a database made before
 // they existed (or one whose totals were damaged or kept by an earlier rule)
 // gets the missing ones built once from its rows, inside one write
 // transaction, reporting its progress while it works. Records the outcome
 // on the connection (keepsSummaries). A database that cannot be given them
 // (read only, no right to create triggers on a server) is left as it is and
-// false is returned; its readers then sum the rows themselves. A build that
+// false is returned; its readers then sum the rows themselves, as they do
+// for a database of a later edition, which is left untouched. A build that
 // failed (a full disk, a read-only file, a statement refused) leaves nothing
 // of itself behind and is given in failure, where asked for, so that the
 // operator can be told; the next call tries again.

@@ -6,6 +6,7 @@
 #include "core/mmain.h"
 #include "data/db.h"
 #include "data/dbcopy.h"
+#include "data/edition.h"
 #include "data/failure.h"
 #include "data/keptdata.h"
 #include "data/owntext.h"
@@ -63,22 +64,42 @@ std::error_code replaceFile(const QString& from, const QString& to)
     return ec;
 }
 
+// The scratch file and the journal the engine writes beside it.
+void removeScratch(const QString& scratch)
+{
+    QFile::remove(scratch);
+    QFile::remove(scratch + QStringLiteral("-journal"));
+}
+
+// What an earlier backup to the same name left when it failed where it
+// could not clean up, or was killed: a hidden copy that may be as large as
+// the database, and its journal. Only the names scratchBeside gives.
+void removeLeftovers(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+    for (const QString& name : info.dir().entryList(
+             {prefix + QStringLiteral("*.tmp"), prefix + QStringLiteral("*.tmp-journal")}, QDir::Files | QDir::Hidden))
+        QFile::remove(info.dir().filePath(name));
+}
+
 // Another workstation may write while the copy is taken; SQLite's own
 // snapshot copy never sees half a transaction, as a byte copy could. It reads
 // on a connection of its own, so the session's connection is never given up.
 void snapshot(const QString& source, const QString& target)
 {
+    removeLeftovers(target);
     const QString scratch = scratchBeside(target);
     try {
         DbConnection reader;
         reader.Open(source, true);
         manage::CopyInto(reader, QDir::toNativeSeparators(QFileInfo(scratch).absoluteFilePath()));
     } catch (...) {
-        QFile::remove(scratch);
+        removeScratch(scratch);
         throw;
     }
     if (const std::error_code ec = replaceFile(scratch, target)) {
-        QFile::remove(scratch);
+        removeScratch(scratch);
         throw DbError(platform::OwnText("cFileNotWritten", QStringLiteral("Berkas %1 tidak dapat ditulis: %2"))
                           .arg(QDir::toNativeSeparators(target), platform::SystemErrorText(ec.value())),
                       QString(), QString(), QString::fromStdString(ec.message()));
@@ -91,6 +112,7 @@ void checkRestorable(const QString& file)
 {
     DbConnection probe;
     probe.Open(file, true);
+    RefuseUnknownEdition(probe);
     const QStringList gaps = SchemaGaps(probe);
     if (!gaps.isEmpty())
         throw DbError(platform::OwnText("cNotOrvantaDb", QStringLiteral("Berkas ini bukan Database Orvanta: ")) + file +
@@ -210,8 +232,12 @@ void fDB::bBackup_Click()
         snapshot(source, target);
     } catch (const DbError& e) {
         platform::LogFailure(QStringLiteral("bBackup.Click"), std::current_exception());
-        mMain::MsgWarn(platform::OwnText("cBackupFailed", QStringLiteral("Backup Database gagal:\n")) +
-                           DbProblemText(e),
+        // The disk that is full is the backup's, not the database's.
+        const QString why = IsFull(e)
+                                ? platform::OwnText("cBackupDiskFull", QStringLiteral("Disk tujuan backup penuh: %1"))
+                                      .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()))
+                                : DbProblemText(e);
+        mMain::MsgWarn(platform::OwnText("cBackupFailed", QStringLiteral("Backup Database gagal:\n")) + why,
                        mMain::MsgTitleWarn);
         return;
     }

@@ -42,8 +42,11 @@ void createDialogs(fMain* main, CashierPanelView* cashier)
     new fIO();
     new fBack();
     // Once the scanning window is closed, the operator goes on in the cart.
-    QObject::connect(new fBarcode(), &fBarcode::closed, cashier, &CashierPanelView::FocusCart);
-    new fCart();
+    auto* barcode = new fBarcode();
+    QObject::connect(barcode, &fBarcode::closed, cashier, &CashierPanelView::FocusCart);
+    // A line joins the cart the panel shows, or none.
+    barcode->ShownCart = [cashier] { return cashier->ShownCart(); };
+    (new fCart())->ShownCart = [cashier] { return cashier->ShownCart(); };
     new fEdit();
     new fMove();
     new fInventory();

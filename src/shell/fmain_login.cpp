@@ -4,6 +4,7 @@
 #include "core/dbentry.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "data/edition.h"
 #include "data/keptdata.h"
 #include "data/owntext.h"
 #include "data/serverschema.h"
@@ -161,9 +162,24 @@ void fMain::shapeUsername()
 }
 
 namespace {
-// What a login reads, and the journal without which no panel works: a
-// database lacking one is refused before anything changes on the screen.
-const QStringList kLoginTables{QStringLiteral("operator"), QStringLiteral("config"), QStringLiteral("cash")};
+// A database that lacks a table or column of the program (what the login
+// reads, the journal without which no panel works, the items a sale looks
+// up) is refused before anything changes on the screen, naming what it
+// lacks: whoever repairs it learns what is damaged instead of meeting a
+// missing item at the first sale. The first few name it; a file of another
+// program would list every table.
+QString GapsRefusal(DbConnection& probe)
+{
+    const QStringList gaps = SchemaGaps(probe);
+    if (gaps.isEmpty())
+        return QString();
+    constexpr int kShown = 6;
+    QString named = gaps.mid(0, kShown).join(QStringLiteral(", "));
+    if (gaps.size() > kShown)
+        named += QStringLiteral(", …");
+    return QStringLiteral("Koneksi database gagal") + OwnText("cMissingTables", QStringLiteral("\nTidak ada: ")) +
+           named;
+}
 } // namespace
 
 void fMain::refuseLogin(const QString& message, QWidget* focus)
@@ -198,9 +214,11 @@ void fMain::bLogin_Click()
         try {
             DbConnection probe;
             probe.OpenOdbc(text);
+            if (const QString later = EditionRefusal(probe); !later.isEmpty())
+                return refuseLogin(QStringLiteral("Koneksi database gagal\n") + later, iDatabase);
             platform::PrepareServerDatabase(probe);
-            if (!SchemaGaps(probe, kLoginTables).isEmpty())
-                return refuseLogin(QStringLiteral("Koneksi database gagal"), iDatabase);
+            if (const QString refusal = GapsRefusal(probe); !refusal.isEmpty())
+                return refuseLogin(refusal, iDatabase);
             probe.Close();
             a.DbConn().OpenOdbc(text);
         } catch (const DbError& e) {
@@ -232,8 +250,10 @@ void fMain::bLogin_Click()
     try {
         DbConnection probe;
         probe.Open(file, true);
-        if (!SchemaGaps(probe, kLoginTables).isEmpty())
-            return refuseLogin(QStringLiteral("Koneksi database gagal"), iDatabase);
+        if (const QString later = EditionRefusal(probe); !later.isEmpty())
+            return refuseLogin(QStringLiteral("Koneksi database gagal\n") + later, iDatabase);
+        if (const QString refusal = GapsRefusal(probe); !refusal.isEmpty())
+            return refuseLogin(refusal, iDatabase);
         probe.Close();
         a.DbConn().Open(file);
     } catch (const DbError& e) {

@@ -242,6 +242,8 @@ void fMain::Form_KeyDown(int& KeyCode, int Shift)
     case vbKeyF9: bLogout_Click(); break;
     case vbKeyEscape:
         KeyCode = 0;
+        if (m_cashier && m_cashier->CloseSuggestions())
+            return;
         close();
         return;
     default: acted = false; break;

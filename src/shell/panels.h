@@ -59,6 +59,9 @@ public:
     virtual void FocusCharge() = 0;
     virtual void FocusCart() = 0;
     virtual void TogglePrintNote() = 0;
+    // Escape in the item code's open suggestion list closes the list only:
+    // true when it did, and the key is spent.
+    virtual bool CloseSuggestions() { return false; }
 };
 
 // The inventory panel.

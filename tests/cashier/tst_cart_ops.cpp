@@ -452,6 +452,77 @@ private slots:
         QCOMPARE(rowsOf("select distinct charge from Salecart"), QStringList{"Meja 2"});
     }
 
+    // A line or a scan into a cart re-priced or moved elsewhere: refused.
+    void addsOnlyToTheCartShown()
+    {
+        line("Meja 1", "KOPI", 5000, 0, 5000, 2);
+        show("Meja 1");
+        platform::DbConnection other;
+        OpenAnother(other, db());
+        other.Execute("update Salecart set price=6000, subtotal=6000, total=12000");
+        type(panel()->ciCode, "KOPI");
+        QTest::keyClick(panel()->ciQuantity, Qt::Key_Return);
+        other.Execute("update Salecart set charge='Meja 5'");
+        auto now = std::make_shared<qint64>(0);
+        BarcodeWindow()->setClock([now] { return *now; });
+        BarcodeWindow()->iCode->setText("AB1");
+        *now = fBarcode::SettleMs;
+        BarcodeWindow()->tScan_Timer();
+        QCOMPARE(fx->ui->prompts(), QStringList(2, CartChangedText()));
+        QCOMPARE(rowsOf("select id, charge, code, total from Salecart"), QStringList{"1|Meja 5|KOPI|12000"});
+    }
+
+    // A blank name, or the charge's own, moves nothing; blanks are trimmed.
+    void moveTakesAName()
+    {
+        show("Meja 1");
+        fx->ui->scripts["fMove"] = [](platform::Form* f) {
+            for (const char* name : {"  ", "Meja 1", " Meja 7 "}) {
+                static_cast<fMove*>(f)->iCharge->setText(name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        panel()->cbMove->click();
+        QCOMPARE(fx->ui->prompts(),
+                 (QStringList{"Nama tujuan pindah belum diisi", "Nama tujuan pindah sama dengan nama yang sekarang"}));
+        QCOMPARE(panel()->ciCharge->Text(), QString("Meja 7"));
+    }
+
+    void escapeClosesOnlyTheSuggestions()
+    {
+        type(panel()->ciCode, "A");
+        QTest::keyClick(panel()->ciCode, Qt::Key_Down);
+        QTest::keyClick(panel()->ciItems, Qt::Key_Escape);
+        QVERIFY(!panel()->ciItems->isVisible());
+        QVERIFY(fx->ui->messages.isEmpty());
+    }
+
+    // Warehouse changed, then cart paid elsewhere: told; no empty pending row.
+    void payOnlyWhatIsStillHeld()
+    {
+        line("Meja 1", "KOPI", 5000, 0, 5000, 2);
+        show("Meja 1");
+        panel()->ciWarehouse->setText("Gudang A");
+        platform::DbConnection other;
+        OpenAnother(other, db());
+        other.Execute("update pending set warehouse='Gudang B'");
+        type(panel()->ciPay, "20000");
+        QTest::keyClick(panel()->ciPay, Qt::Key_Return);
+        QCOMPARE(panel()->ciWarehouse->Text(), QString("Gudang B"));
+        SaveHeader h;
+        h.action = "Sale";
+        h.charge = "Meja 1";
+        h.date = QDate::currentDate();
+        QVERIFY(SaveTransaction(other, h).saved);
+        QTest::keyClick(panel()->ciPay, Qt::Key_Return);
+        QCOMPARE(fx->ui->prompts(),
+                 (QStringList{CartChangedText(),
+                              "Keranjang ini telah dibayar di komputer lain: "
+                              "tidak ada yang disimpan di sini, dan keranjang kini tampil seperti adanya."}));
+        QCOMPARE(panel()->ciPay->Text(), QString());
+        QCOMPARE(rowsOf("select count(*) from cash union all select count(*) from pending"), (QStringList{"1", "0"}));
+    }
+
     // A charge chosen from the panel's list (a click, no typing) is the one
     // the add-line dialog adds under.
     void addLineUnderChosenCharge()

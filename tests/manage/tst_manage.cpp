@@ -315,6 +315,9 @@ private slots:
         const int items = rows(sample(), "saleitems");
         QDir(fx->dir.path()).mkdir("out");
         const QString out = at("out/copy");
+        // What a killed backup left goes with the next backup to that name.
+        for (const char* left : {"out/.copy.cdb.0f.tmp", "out/.copy.cdb.0f.tmp-journal"})
+            writeFile(at(left), "x");
         fx->ui->fileAnswers = {out, out + "2.cdb", out + ".CDB"};
         db()->bBackup_Click();
         QCOMPARE(db()->iFilename->Text(), out);
@@ -634,6 +637,8 @@ private slots:
         QTest::newRow("journal without a column")
             << QStringList{"drop index cash_debit_credit", "alter table cash drop column Credit"} << "cash.credit";
         QTest::newRow("no stock table") << QStringList{"drop table stock"} << "stock";
+        QTest::newRow("later edition") << QStringList{"pragma application_id = 1330796110", "pragma user_version = 99"}
+                                       << "versi program yang lebih baru";
     }
     void restoreTakesOnlyADatabaseOfThisProgram()
     {

@@ -759,7 +759,8 @@ private slots:
         // The operator reads what went wrong and what was not done; the
         // handler's name, the statement and the engine's words are logged.
         const QString told = ui->messages.first().prompt;
-        QCOMPARE(told, QStringLiteral("Database menolak perintah ini.\nTindakan ini tidak selesai."));
+        QCOMPARE(told, QStringLiteral("Database tidak lengkap (rusak, atau diubah di luar program): tidak ada "
+                                      "stock.\nTindakan ini tidak selesai."));
         QVERIFY(logged().contains(QLatin1String("bSave.Click gagal: no such table: stock")));
         QVERIFY(logged().contains(QLatin1String("SQL: select * from stock")));
         // The program goes on: the next event runs normally.
@@ -834,7 +835,7 @@ private slots:
 
     void nothingWaitsForAPersonInsideAWriteTransaction()
     {
-        QVERIFY(QFile::copy(distFile(QStringLiteral("Empty.tdb")), dir.filePath(QStringLiteral("t.cdb"))));
+        QVERIFY(QFile::copy(dataFile(QStringLiteral("Empty.tdb")), dir.filePath(QStringLiteral("t.cdb"))));
         app->DbConn().Open(dir.filePath(QStringLiteral("t.cdb")));
         Timer t(nullptr, QStringLiteral("tClock"), 1);
         int ticks = 0;

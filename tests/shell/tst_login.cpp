@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/dbcheck.h"
 #include "core/mmain.h"
+#include "data/edition.h"
 #include "shell/fmain.h"
 #include "support/fixture.h"
 #include "support/testserver.h"
@@ -13,6 +14,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mMain;
 
@@ -162,6 +167,68 @@ private slots:
         QCOMPARE(fx->app->DbConn().path(), before);
         QCOMPARE(fx->app->DbEntry, entry);
         QVERIFY(GetValue(QStringLiteral("select count(*) from cash")).toLongLong() > 0);
+    }
+
+    // An unstamped database (a new one, or one of the first release) and one
+    // of an earlier edition are stamped by the login; one of a later edition
+    // is refused before anything is written to it.
+    void editionStampedAndLaterRefused()
+    {
+        using platform::kSchemaEdition;
+        const QString entry = fx->newEntry(QStringLiteral("Toko"));
+        const auto stamp = [](int edition) {
+            ExecSQL(OnServer() ? QStringLiteral("update orv_edition set edition = %1").arg(edition)
+                               : QStringLiteral("pragma user_version = %1").arg(edition));
+        };
+        for (const int before : {0, kSchemaEdition - 1, kSchemaEdition + 1}) {
+            if (before != 0) {
+                stamp(before);
+                ExecSQL(QStringLiteral("drop table cashtotal"));
+                logout();
+            }
+            QFile file(fx->database(QStringLiteral("Toko")));
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            file.close();
+            fx->login(entry, QStringLiteral("admin"), QStringLiteral("admin"));
+            const bool later = before > kSchemaEdition;
+            QCOMPARE(m->pLogin->isVisible(), later);
+            QCOMPARE(fx->app->DbConn().hasTable(QStringLiteral("cashtotal")), !later);
+            QCOMPARE(platform::ReadEdition(fx->app->DbConn()).number, later ? before : kSchemaEdition);
+            QVERIFY(!later || fx->ui->lastPrompt().contains(QStringLiteral("versi program yang lebih baru")));
+            QVERIFY(!later || OnServer() || (file.open(QIODevice::ReadOnly) && file.readAll() == bytes));
+        }
+    }
+
+    // A till killed inside a large write leaves its journal beside the file,
+    // hot: the next login rolls it back and goes on, the old content whole.
+    void hotJournalRolledBackByTheNextLogin()
+    {
+        if (OnServer())
+            QSKIP("a journal beside a database file");
+        const QString entry = fx->newEntry(QStringLiteral("Toko"));
+        const QByteArray file = fx->database(QStringLiteral("Toko")).toUtf8();
+        int ready[2];
+        QVERIFY(pipe(ready) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open(file.constData(), &h);
+            sqlite3_exec(h,
+                         "pragma cache_size = 10; begin; create table big (x); with recursive n(i) as (select 1 "
+                         "union all select i + 1 from n where i < 20000) insert into big select randomblob(200) from n",
+                         nullptr, nullptr, nullptr);
+            (void)!write(ready[1], "r", 1);
+            pause();
+            _exit(0);
+        }
+        char c = 0;
+        QCOMPARE(read(ready[0], &c, 1), 1);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        QVERIFY(QFile::exists(fx->database(QStringLiteral("Toko")) + QStringLiteral("-journal")));
+        fx->login(entry, QStringLiteral("admin"), QStringLiteral("admin"));
+        QCOMPARE(fx->ui->prompts(), QStringList());
+        QVERIFY(!fx->app->DbConn().hasTable(QStringLiteral("big")));
     }
 
     // A server that tells table names apart by case would miss tables the

@@ -401,7 +401,7 @@ private slots:
         }
         m->ReadDB();
         fx->login(QStringLiteral("Lain"), QStringLiteral("admin"), QStringLiteral("admin"));
-        QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Koneksi database gagal"));
+        QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Koneksi database gagal\nTidak ada: operator"));
         QCOMPARE(QApplication::focusWidget(), m->iDatabase);
         QCOMPARE(fx->app->DbConn().path(), before);
         // A plain entry whose file is not a database, or a database cut
@@ -695,7 +695,7 @@ private slots:
         }
         fx->ui->clear();
         fx->login(QStringLiteral("Lama"), QStringLiteral("admin"), QStringLiteral("admin"));
-        QCOMPARE(fx->ui->prompts(), QStringList{QStringLiteral("Koneksi database gagal")});
+        QVERIFY(fx->ui->prompts().value(0).startsWith(QStringLiteral("Koneksi database gagal\nTidak ada: ")));
         QCOMPARE(fx->app->DbEntry, kSample);
     }
 

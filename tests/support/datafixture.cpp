@@ -20,6 +20,11 @@ QString distFile(const QString& name)
     return QDir(QStringLiteral(ORV_DIST_DIR)).filePath(name);
 }
 
+QString dataFile(const QString& name)
+{
+    return QDir(QStringLiteral(ORV_DATA_DIR)).filePath(name);
+}
+
 void OpenAnother(platform::DbConnection& other, const platform::DbConnection& db)
 {
     if (db.isOdbc())
@@ -37,15 +42,12 @@ DataFixture::DataFixture(const QStringList& files)
     // Exports go with the test's folder instead of piling up in the
     // system's.
     platform::SetExportFolder(dir.path());
-    const QDir dist(QStringLiteral(ORV_DIST_DIR));
-    QStringList names = files;
-    if (names.isEmpty()) {
-        for (const QString& n : dist.entryList(QDir::Files))
-            if (!n.startsWith(QLatin1String("orvanta")))
-                names << n;
-    }
+    // The generator's files, never the program folder's: `make run` sells
+    // and logs in there, and a test must start from the sample as made.
+    const QDir made(QStringLiteral(ORV_DATA_DIR));
+    const QStringList names = files.isEmpty() ? made.entryList(QDir::Files) : files;
     for (const QString& n : names)
-        QFile::copy(dist.filePath(n), dir.filePath(n));
+        QFile::copy(made.filePath(n), dir.filePath(n));
 }
 
 DataFixture::~DataFixture()
@@ -74,7 +76,7 @@ QString DataFixture::newEntry(const QString& name)
         m_databases.insert(name, text);
     } else {
         const QString file = path(name + QStringLiteral(".cdb"));
-        if (!QFile::copy(distFile(QStringLiteral("Empty.tdb")), file))
+        if (!QFile::copy(dataFile(QStringLiteral("Empty.tdb")), file))
             qFatal("no copy of the template for %s", qPrintable(name));
         m_databases.insert(name, file);
     }

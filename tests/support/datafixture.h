@@ -67,8 +67,10 @@ private:
     std::unique_ptr<platform::DbConnection> m_db;
 };
 
-// The build's program folder.
+// The build's program folder: only the executable is taken from there.
 QString distFile(const QString& name);
+// The databases and language sets as the generator made them.
+QString dataFile(const QString& name);
 
 // Opens other on the database db has open, as another workstation would.
 void OpenAnother(platform::DbConnection& other, const platform::DbConnection& db);

@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#ifndef ORV_DIST_DIR
-#define ORV_DIST_DIR "."
+#ifndef ORV_DATA_DIR
+#define ORV_DATA_DIR "."
 #endif
 
 namespace {
@@ -72,7 +72,7 @@ public:
             return m_sample;
         const QString name = copyOf(templateDatabase());
         platform::DbConnection file;
-        file.Open(QDir(QStringLiteral(ORV_DIST_DIR)).filePath(QStringLiteral("Velmont Cafe & Resto.cdb")), true);
+        file.Open(QDir(QStringLiteral(ORV_DATA_DIR)).filePath(QStringLiteral("Velmont Cafe & Resto.cdb")), true);
         platform::DbConnection db;
         db.OpenOdbc(connectionText(name));
         auto tables = file.OpenRecordset(QStringLiteral("select name from sqlite_master where type='table'"));

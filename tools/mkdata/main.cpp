@@ -13,6 +13,7 @@
 // Every mode writes its file completely or not at all: a half-made database
 // left in the build folder would be copied into the program folder as if good.
 
+#include "data/edition.h"
 #include "gifwriter.h"
 #include "history.h"
 #include "sqlscript.h"
@@ -150,6 +151,13 @@ int makeDatabase(const QString& outPath, const QStringList& scripts)
             }
             ++count;
         }
+    }
+    // The program's own from the first: a new database copied from the
+    // template is of edition 0, before anything the login's upgrade builds.
+    if (QSqlQuery query(database.handle());
+        !query.exec(QStringLiteral("pragma application_id = ") + QString::number(platform::kApplicationId))) {
+        fail(query.lastError().text());
+        return 1;
     }
     if (!database.commit())
         return 1;

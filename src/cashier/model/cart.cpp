@@ -165,6 +165,17 @@ qint64 AddCartLine(platform::DbConnection& db, const QString& action, const Line
     return id;
 }
 
+std::optional<qint64> AddCartLine(platform::DbConnection& db, const QString& action, const LineEntry& line,
+                                  const QList<CartLine>& shown)
+{
+    platform::DbTransaction tx(db);
+    if (!SameLines(shown, CartLines(db, action, line.charge, false)))
+        return std::nullopt;
+    const qint64 id = AddCartLine(db, action, line);
+    tx.commit();
+    return id;
+}
+
 bool TickLine(platform::DbConnection& db, const QString& action, const CartLine& shown, bool ticked)
 {
     platform::DbTransaction tx(db);

@@ -89,5 +89,11 @@ struct LineEntry {
 // line. The id, the merge test and the write are one write transaction.
 // Returns the id of the line written.
 qint64 AddCartLine(platform::DbConnection& db, const QString& action, const LineEntry& line);
+// The same, made only while the charge's lines stored are the lines the till
+// shows (SameLines): a cart paid, moved or re-priced at another till since
+// gets no line under its old name, nor a merge into a line this till never
+// showed. Nothing, and nothing written, when they are not.
+std::optional<qint64> AddCartLine(platform::DbConnection& db, const QString& action, const LineEntry& line,
+                                  const QList<CartLine>& shown);
 
 } // namespace cashier

@@ -198,9 +198,20 @@ EditOutcome EditCartLine(platform::DbConnection& db, const QString& action, cons
     return EditOutcome::PriceChanged;
 }
 
-bool MoveCharge(platform::DbConnection& db, const QString& action, const QString& from, const QString& to,
+MoveName CheckMoveName(const QString& from, const QString& to)
+{
+    const QString name = to.trimmed();
+    if (Quote(name) == QLatin1String("''"))
+        return MoveName::Blank;
+    return Quote(name) == Quote(from) ? MoveName::Same : MoveName::Fit;
+}
+
+bool MoveCharge(platform::DbConnection& db, const QString& action, const QString& from, const QString& typed,
                 const QList<CartLine>& shown)
 {
+    if (CheckMoveName(from, typed) != MoveName::Fit)
+        return false;
+    const QString to = typed.trimmed();
     DbTransaction tx(db);
     if (!SameLines(shown, CartLines(db, action, from, false)))
         return false;
@@ -220,12 +231,15 @@ bool MoveCharge(platform::DbConnection& db, const QString& action, const QString
     return true;
 }
 
-bool ScanIntoCart(platform::DbConnection& db, const QString& action, const QString& charge, const QString& code)
+ScanOutcome ScanIntoCart(platform::DbConnection& db, const QString& action, const QString& charge, const QString& code,
+                         const QList<CartLine>& shown)
 {
     DbTransaction tx(db);
     const std::optional<ItemRecord> item = FindItem(db, action, code);
     if (!item)
-        return false;
+        return ScanOutcome::NotInCatalogue;
+    if (!SameLines(shown, CartLines(db, action, charge, false)))
+        return ScanOutcome::Changed;
     const qint64 id = platform::NewId(db, CartTable(action), QStringLiteral("id"));
     auto rs = db.OpenRecordset(QStringLiteral("select id, quantity, subtotal from ") + QuotedCartTable(action) +
                                QStringLiteral(" where charge=") + Quote(charge) + QStringLiteral(" and code=") +
@@ -248,7 +262,7 @@ bool ScanIntoCart(platform::DbConnection& db, const QString& action, const QStri
         db.Execute(insertLineSql(action, id, charge, l, 1, item->price));
     }
     tx.commit();
-    return true;
+    return ScanOutcome::Added;
 }
 
 } // namespace cashier

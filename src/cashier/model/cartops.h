@@ -88,18 +88,29 @@ enum class EditOutcome {
 EditOutcome EditCartLine(platform::DbConnection& db, const QString& action, const CartLine& shown,
                          const LineEdit& edit);
 
-// Moves every line held under one charge to another name. The held
-// warehouse goes along: the old name's `pending` row becomes the new name's,
-// unless the new name holds a warehouse of its own, which it keeps. False,
-// nothing moved, when the charge's lines are not the ones shown.
+// The name a charge is to move to, as typed: blanks around it are no part
+// of a name (" Meja 05 " would list as a second Meja 05), an empty name is
+// the walk-in cart every till books, and the charge's own name (as stored,
+// its single quotes dropped) moves nothing.
+enum class MoveName { Fit, Blank, Same };
+MoveName CheckMoveName(const QString& from, const QString& to);
+
+// Moves every line held under one charge to another name, the name trimmed.
+// The held warehouse goes along: the old name's `pending` row becomes the
+// new name's, unless the new name holds a warehouse of its own, which it
+// keeps. False, nothing moved, when the charge's lines are not the ones
+// shown or the name is not Fit.
 bool MoveCharge(platform::DbConnection& db, const QString& action, const QString& from, const QString& to,
                 const QList<CartLine>& shown);
 
 // One unit of a scanned code into the charge's cart: the charge's first line
 // of the code grows by one (its net price kept, total = net price × the new
 // quantity), else a new ticked line at the item's list price (the catalogue
-// percent kept in `discount`). False, and nothing written, for a code that
-// is not in the action's catalogue.
-bool ScanIntoCart(platform::DbConnection& db, const QString& action, const QString& charge, const QString& code);
+// percent kept in `discount`). Nothing is written for a code that is not in
+// the action's catalogue, nor while the charge's lines stored are not the
+// ones shown (SameLines).
+enum class ScanOutcome { Added, NotInCatalogue, Changed };
+ScanOutcome ScanIntoCart(platform::DbConnection& db, const QString& action, const QString& charge, const QString& code,
+                         const QList<CartLine>& shown);
 
 } // namespace cashier

@@ -25,15 +25,17 @@ template <class R> R told(ShopSession& s, R result, bool written)
 
 } // namespace
 
-qint64 AddCartLine(ShopSession& s, const QString& action, const LineEntry& line)
+std::optional<qint64> AddCartLine(ShopSession& s, const QString& action, const LineEntry& line,
+                                  const QList<CartLine>& shown)
 {
-    return told(s, AddCartLine(s.db(), action, line), true);
+    return told(s, AddCartLine(s.db(), action, line, shown), true);
 }
 
-bool ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code)
+ScanOutcome ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code,
+                         const QList<CartLine>& shown)
 {
-    const bool added = ScanIntoCart(s.db(), action, charge, code);
-    return told(s, added, added);
+    const ScanOutcome outcome = ScanIntoCart(s.db(), action, charge, code, shown);
+    return told(s, outcome, outcome != ScanOutcome::NotInCatalogue);
 }
 
 bool TickLine(ShopSession& s, const QString& action, const CartLine& shown, bool ticked)
@@ -75,11 +77,14 @@ EditOutcome EditCartLine(ShopSession& s, const QString& action, const CartLine& 
 bool MoveCharge(ShopSession& s, const QString& action, const QString& from, const QString& to,
                 const QList<CartLine>& shown)
 {
+    // A name that is none writes nothing, and nothing changed elsewhere.
+    if (CheckMoveName(from, to) != MoveName::Fit)
+        return false;
     const bool moved = MoveCharge(s.db(), action, from, to, shown);
     // The till that showed the charge follows it to its new name before the
     // windows hear of the move.
     if (moved && s.till().action() == action && s.till().charge() == from)
-        s.till().chooseCharge(to);
+        s.till().chooseCharge(to.trimmed());
     return told(s, moved, true);
 }
 

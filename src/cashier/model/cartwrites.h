@@ -18,8 +18,12 @@ namespace cashier {
 // What the operator is told when a cart write is refused that way.
 QString CartChangedText();
 
-qint64 AddCartLine(ShopSession& s, const QString& action, const LineEntry& line);
-bool ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code);
+// A line added, or a code scanned, into the cart the till shows: refused
+// (nothing; Changed) when that cart is no longer what is stored.
+std::optional<qint64> AddCartLine(ShopSession& s, const QString& action, const LineEntry& line,
+                                  const QList<CartLine>& shown);
+ScanOutcome ScanIntoCart(ShopSession& s, const QString& action, const QString& charge, const QString& code,
+                         const QList<CartLine>& shown);
 bool TickLine(ShopSession& s, const QString& action, const CartLine& shown, bool ticked);
 bool TickCharge(ShopSession& s, const QString& action, const QString& charge, const QList<CartLine>& shown, int ticked);
 bool DeleteCartLine(ShopSession& s, const QString& action, const CartLine& shown);

@@ -2,6 +2,7 @@
 
 #include "cashier/model/actions.h"
 #include "cashier/model/arithmetic.h"
+#include "cashier/model/pending.h"
 #include "data/db.h"
 #include "data/sqltext.h"
 
@@ -290,6 +291,37 @@ void AddPercentRow(SaveWriter& w, const SaveHeader& h, const char* code, const c
     w.add(r);
 }
 
+// The lines a till showed, gone from the cart because another till booked
+// them: none of them is held any more, and the newest transaction of the
+// action and charge holds each of them (its code and quantity).
+bool PaidElsewhere(platform::DbConnection& db, const SaveHeader& h)
+{
+    if (!h.shown || h.shown->isEmpty())
+        return false;
+    for (const CartLine& l : *h.shown)
+        if (StillShown(db, h.action, l))
+            return false;
+    const QString ofCharge = QStringLiteral(" from cash where `category`=") + Quote(h.action) +
+                             QStringLiteral(" and `charge`=") + Quote(h.charge);
+    const QVariant newest = db.GetValue(QStringLiteral("select max(no)") + ofCharge);
+    if (newest.isNull())
+        return false;
+    QList<CartLine> booked;
+    for (auto rs = db.OpenRecordset(QStringLiteral("select code, quantity") + ofCharge + QStringLiteral(" and no=") +
+                                    QString::number(newest.toLongLong()));
+         !rs->Eof(); rs->MoveNext()) {
+        CartLine b;
+        b.code = rs->Fields(0).toString();
+        b.quantity = platform::StoredNumber(rs->Fields(1).Value());
+        booked << b;
+    }
+    return std::all_of(h.shown->begin(), h.shown->end(), [&booked](const CartLine& l) {
+        return std::any_of(booked.begin(), booked.end(), [&l](const CartLine& b) {
+            return b.code == Quote(l.code).mid(1).chopped(1) && b.quantity == l.quantity;
+        });
+    });
+}
+
 } // namespace
 
 SaveRows MakeSaveRows(platform::DbConnection& db, const SaveHeader& h, const QList<CartLine>& lines,
@@ -326,10 +358,13 @@ SaveResult SaveTransaction(platform::DbConnection& db, const SaveHeader& h)
     if (h.shown) {
         // The lines and figures the cashier was shown, or none at all: the
         // receipt, the change and the journal tell one story.
+        // The warehouse held with the cart is booked with it: another till's
+        // choice is shown before it is booked.
         const Totals t = ComputeTotals({platform::FormatAmount(TickedSum(*h.shown)), h.discount, h.tax, QString()});
         if (!SameLines(*h.shown, result.lines) || t.discountN != h.discountN || t.taxN != h.taxN ||
-            t.totalTax != h.due) {
+            t.totalTax != h.due || Quote(HeldWarehouse(db, h.action, h.charge)) != Quote(h.warehouse)) {
             result.changed = true;
+            result.paidElsewhere = PaidElsewhere(db, h);
             return result;
         }
     }

@@ -78,7 +78,8 @@ struct SaveHeader {
     // The ticked lines the till showed and the amount due it showed for
     // them: given, the save books these lines, with the discount and tax
     // worked out on them, or nothing when the cart holds other ticked lines
-    // by then or the shown figures are not theirs. Not given, it books the
+    // by then, the shown figures are not theirs, or the warehouse held with
+    // the cart is not `warehouse`. Not given, it books the
     // ticked lines it finds, with the header's amounts.
     std::optional<QList<CartLine>> shown = std::nullopt;
     QString due = {};
@@ -117,6 +118,8 @@ struct SaveResult {
     // The ticked lines stored are not the ones shown (or the figures shown
     // are not theirs): nothing written.
     bool changed = false;
+    // Changed because another till booked the lines shown meanwhile.
+    bool paidElsewhere = false;
     // The connection went at the COMMIT: whether the rows below became
     // durable is for FateOfSave to find out once the server answers.
     bool commitUnanswered = false;

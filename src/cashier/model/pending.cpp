@@ -25,15 +25,25 @@ bool HoldWarehouse(platform::DbConnection& db, const QString& action, const QStr
     const QString where = QStringLiteral(" where `action`=") + a + QStringLiteral(" and `charge`=") + c;
     platform::DbTransaction tx(db);
     bool wrote = true;
-    if (db.GetValue(QStringLiteral("select count(*) from pending") + where).toLongLong() == 0)
-        db.Execute(QStringLiteral("insert into pending values(") + a + QStringLiteral(", ") + c + QStringLiteral(", ") +
-                   w + QLatin1Char(')'));
+    // No warehouse is held as no row: the box emptied as each charge is
+    // picked or typed, a letter at a time, and after each sale, would
+    // otherwise leave an empty row behind for every such name.
+    const bool none = w == QLatin1String("''");
+    if (db.GetValue(QStringLiteral("select count(*) from pending") + where).toLongLong() == 0) {
+        if (none)
+            wrote = false;
+        else
+            db.Execute(QStringLiteral("insert into pending values(") + a + QStringLiteral(", ") + c +
+                       QStringLiteral(", ") + w + QLatin1Char(')'));
+    }
     // The box writes back what it was filled with as each charge is picked.
-    else if (platform::Str(db.GetValue(QStringLiteral("select warehouse from pending") + where)) != warehouse)
+    else if (Quote(platform::Str(db.GetValue(QStringLiteral("select warehouse from pending") + where))) == w)
+        wrote = false;
+    else if (none)
+        db.Execute(QStringLiteral("delete from pending") + where);
+    else
         db.Execute(QStringLiteral("update pending set `action`=") + a + QStringLiteral(", `charge`=") + c +
                    QStringLiteral(", `warehouse`=") + w + where);
-    else
-        wrote = false;
     tx.commit();
     return wrote;
 }

@@ -662,6 +662,7 @@ private slots:
         OpenAnother(other, *db);
         const QString sale = QStringLiteral("Sale"), table = QStringLiteral("Meja 09");
         addLine(sale, table, QStringLiteral("NGA"), QStringLiteral("Nasi Goreng Ayam"), 30000, 2);
+        exec(QStringLiteral("insert into pending values('Sale', 'Meja 09', 'Gudang Utama')"));
         SaveHeader h = header(sale, table);
         h.tax = QStringLiteral("10");
         const Totals t = ComputeTotals({QStringLiteral("60,000"), QString(), h.tax, QString()});
@@ -715,8 +716,9 @@ private slots:
             journal(&s, &ShopSession::journalChanged), stock(&s, &ShopSession::stockChanged);
         const QString sale = QStringLiteral("Sale"), table = QStringLiteral("Meja 1");
         exec(QStringLiteral("insert into SaleItems values('ESP', 'Minuman', 'Espresso', 18000, 0, 'Gelas')"));
-        AddCartLine(s, sale, {table, QStringLiteral("ESP"), {}, {}, 18000, 0, 18000, 3, {}, 54000});
-        QVERIFY(ScanIntoCart(s, sale, table, QStringLiteral("ESP")));
+        AddCartLine(s, sale, {table, QStringLiteral("ESP"), {}, {}, 18000, 0, 18000, 3, {}, 54000}, {});
+        QCOMPARE(ScanIntoCart(s, sale, table, QStringLiteral("ESP"), CartLines(*db, sale, table, false)),
+                 ScanOutcome::Added);
         CartLine line = CartLines(*db, sale, table, false).at(0);
         QVERIFY(TickLine(s, sale, line, true));
         QCOMPARE(EditCartLine(s, sale, line, {18000, 2, 36000}), EditOutcome::Quantity);

@@ -29,7 +29,7 @@ const QStringList kSections = {"MENU", "BUTTON", "CAPTION", "CHECK", "TGRID"};
 QStringList languages()
 {
     QStringList out;
-    for (const QString& f : QDir(distFile(QString())).entryList({QStringLiteral("*.ldb")}, QDir::Files))
+    for (const QString& f : QDir(dataFile(QString())).entryList({QStringLiteral("*.ldb")}, QDir::Files))
         out << f.chopped(4);
     return out;
 }
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(languages(), (QStringList{"English", "Indonesia"}));
         for (const QString& name : languages()) {
             auto db = std::make_shared<platform::DbConnection>();
-            db->Open(distFile(name + QStringLiteral(".ldb")), true);
+            db->Open(dataFile(name + QStringLiteral(".ldb")), true);
             sets.insert(name, db);
         }
     }
