@@ -86,8 +86,10 @@ private slots:
 
     void aRestoreElsewhereEndsTheSession()
     {
-        // What a restore leaves behind: the database under another origin.
-        other.Execute(QStringLiteral("update namestamp set origin = 'restored elsewhere'"));
+        // What a restore leaves behind: the database under another origin;
+        // on a server, dropped (its tables gone) or loaded again.
+        other.Execute(OnServer() ? QStringLiteral("drop table namestamp")
+                                 : QStringLiteral("update namestamp set origin = 'restored elsewhere'"));
         QTRY_VERIFY_WITH_TIMEOUT(m->pLogin->isVisible(), 5000);
         QVERIFY(!app().Session());
         const QStringList prompts = fx->ui->prompts();

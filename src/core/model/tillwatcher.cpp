@@ -63,6 +63,17 @@ const QString kServerIdentity =
     QStringLiteral("select n.origin, t.create_time from namestamp n, information_schema.tables t "
                    "where t.table_schema = database() and t.table_name = 'namestamp'");
 
+// The engine says the table or the database is not there: SQLite in its
+// words, MariaDB by its codes for a missing table and an unknown database.
+bool tableMissing(const DbError& e)
+{
+    if (e.onServer()) {
+        const QStringList codes = e.nativeCode().split(QLatin1Char(';'));
+        return codes.contains(QLatin1String("1146")) || codes.contains(QLatin1String("1049"));
+    }
+    return e.text().contains(QLatin1String("no such table"));
+}
+
 // Lives on the watcher's thread with its connection.
 class Looker : public QObject {
     Q_OBJECT
@@ -168,7 +179,11 @@ private:
             if (e.connectionLost() || !e.missingPath().isEmpty())
                 throw;
             // The table is not there (a restore between its steps, a
-            // database dropped): counted as missing below.
+            // database dropped): counted as missing below. Anything else (a
+            // journal left by a crashed till, which this read-only look
+            // cannot roll back) tells nothing.
+            if (!tableMissing(e))
+                return false;
         }
         if (!m_identity) {
             // A database without the stamp (no right to make it) cannot
@@ -323,7 +338,9 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
     const quint64 asked = ++m_shared->cashAsked;
     m_shared->cashSummaries = summaries;
     QMetaObject::invokeMethod(static_cast<Looker*>(m_looker), &Looker::readCash, Qt::QueuedConnection);
-    const QDeadlineTimer deadline(waitMs);
+    // A server that did not answer the last look is asked, not waited for:
+    // its answer shows at a later tick.
+    const QDeadlineTimer deadline(m_shared->answering ? waitMs : 0);
     while (m_shared->cashDone < asked)
         if (!m_shared->cashRead.wait(&m_shared->mutex, deadline))
             return {};

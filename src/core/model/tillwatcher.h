@@ -45,8 +45,8 @@ public:
     // no cart shown.
     void watchCart(std::function<bool(platform::DbConnection&)> differs);
     // The balance read on the watcher's connection. Waits at most `waitMs`
-    // for it, and not at all while an earlier reading has not come back (a
-    // stalled server).
+    // for it, and not at all while an earlier reading has not come back or
+    // the server did not answer the last look.
     CashReading readCash(bool summaries, int waitMs = 500);
     // Whether the server answered the last look (a file always does).
     bool answering() const;
