@@ -52,9 +52,6 @@ CashierPanelView::CashierPanelView(fMain* main) : QObject(main), m_main(main)
                    ciSatuan, ciItems},
         [this] { return GetAction(); }, [this] { return ciAction->currentText(); });
     wire();
-    tCart = new Timer(this, QStringLiteral("tCart"), 1000);
-    tCart->Tick = [this] { tCart_Timer(); };
-    tCart->setEnabled(true);
     // The charges are the action's contacts and its held carts.
     // Other windows read the till's choices from the session, and choose
     // through it as the operator would here.
@@ -277,10 +274,19 @@ void CashierPanelView::FillCiCart()
     for (const char* k : {"tCode", "tDescription", "tPrice", "tDiscount", "tSubTotal", "tQuantity", "tTotal"})
         titles << mLang::LangGrid(QLatin1String(k));
     ++m_fills;
-    m_cartStamp = db().changeStamp();
     m_shown = action.isEmpty() ? QList<CartLine>() : CartLines(db(), action, charge, false);
     m_shownAction = action;
     m_shownCharge = charge;
+    // Another till's change to the cart shown comes back as the session's
+    // news of a cart, found off this thread.
+    if (ShopSession* s = app().Session()) {
+        std::function<bool(DbConnection&)> differs;
+        if (!action.isEmpty())
+            differs = [action, charge, shown = m_shown](DbConnection& other) {
+                return CartLines(other, action, charge, false) != shown;
+            };
+        s->watcher().watchCart(std::move(differs));
+    }
     ciCart->setUpdatesEnabled(false);
     ciCart->Clear();
     ciCart->AddItem(CartTitleRow(titles), true);
@@ -312,34 +318,6 @@ void CashierPanelView::cartMoved()
 {
     FillCiCart();
     MsgWarn(CartChangedText(), MsgTitleWarn);
-}
-
-void CashierPanelView::tCart_Timer()
-{
-    if (!app().Session() || db().inTransaction() || m_quiet)
-        return;
-    try {
-        // A cart not in sight needs no reading.
-        if (!ciCart->isVisible())
-            return;
-        // On a file the stamp tells at no cost that nobody wrote; a server
-        // reads the few lines of the cart.
-        const QByteArray stamp = db().changeStamp();
-        if (!stamp.isEmpty() && stamp == m_cartStamp)
-            return;
-        const QString action = GetAction();
-        const QString charge = ciCharge->Text();
-        if (action.isEmpty() || action != m_shownAction || charge != m_shownCharge) {
-            m_cartStamp = stamp;
-            return;
-        }
-        const QList<CartLine> stored = CartLines(db(), action, charge, false);
-        m_cartStamp = stamp;
-        if (stored != m_shown)
-            FillCiCart();
-    } catch (const DbError&) {
-        // A database that does not answer is told by the next action.
-    }
 }
 
 QString CashierPanelView::GetSelectedCiCartID() const

@@ -38,10 +38,6 @@ public:
     void ShowAddLine() override;
     void cPrintNote(qint64 no) override;
     void tCount_Timer() override;
-    // Once a second: another till's change to the cart shown, shown without a
-    // key pressed; a save whose COMMIT got no answer, told once the server
-    // answers.
-    void tCart_Timer();
     QString ActionCaption() const override;
     QString CurrentCharge() const override;
     void SetCharge(const QString& charge) override;
@@ -160,7 +156,6 @@ public:
     platform::Label *ccDiscount2, *ccTotalDiscount, *ccPPN, *ccTotalPPN, *ccCash, *ccChange;
     platform::TextBox *ciTotalCart, *ciDiscount2N, *ciTotalDiscount, *ciTaxN, *ciTotalTax, *ciPay, *ciBack;
     platform::Label* ciTotal2;
-    platform::Timer* tCart = nullptr;
 
 private:
     // The controls in their places, and the handler each event runs
@@ -190,8 +185,6 @@ private:
     // they were read for.
     QList<cashier::CartLine> m_shown;
     QString m_shownAction, m_shownCharge;
-    // The database's stamp when the shown cart was last compared with it.
-    QByteArray m_cartStamp;
     quint64 m_fills = 0;
     // A tick written from the list or a warehouse typed in its box (the
     // panel already shows them), a save whose receipt and change window

@@ -56,6 +56,7 @@ void App::BeginSession(const QString& user)
         else
             mMain::MsgWarn(text, mMain::MsgTitleWarn);
     });
+    m_session->watcher().start(DbConn());
     // A window gone meanwhile leaves its entry behind.
     std::erase_if(m_watchers, [](const SessionWatcher& w) { return w.window.isNull(); });
     for (const SessionWatcher& w : std::vector<SessionWatcher>(m_watchers))

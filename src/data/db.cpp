@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -27,6 +28,11 @@ namespace platform {
 namespace {
 std::atomic<quint64> g_openSerial{0};
 int g_busyTimeoutMs = 5000;
+// Longer than any statement of a working server takes, a report over years
+// of a busy shop included; a COMMIT the server holds back for its log
+// still gets its answer.
+int g_serverTimeoutS = 15;
+const char* const kTimeoutKeys[] = {"READ_TIMEOUT", "WRITE_TIMEOUT", "CONN_TIMEOUT"};
 } // namespace
 
 int DbConnection::busyTimeout()
@@ -37,6 +43,55 @@ int DbConnection::busyTimeout()
 void DbConnection::setBusyTimeout(int ms)
 {
     g_busyTimeoutMs = ms;
+}
+
+int DbConnection::serverTimeout()
+{
+    return g_serverTimeoutS;
+}
+
+void DbConnection::setServerTimeout(int seconds)
+{
+    g_serverTimeoutS = seconds;
+}
+
+QString DbConnection::withServerTimeouts(const QString& connectionText, int seconds, bool keepOwn)
+{
+    // The text's own pairs, split at the semicolons outside braces (a
+    // password in braces may hold one).
+    QStringList pairs;
+    QString pair;
+    int depth = 0;
+    for (const QChar c : connectionText) {
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && depth > 0)
+            --depth;
+        if (c == QLatin1Char(';') && depth == 0) {
+            pairs << pair;
+            pair.clear();
+        } else {
+            pair += c;
+        }
+    }
+    pairs << pair;
+    // A DSN's name alone stays first: Qt's driver puts "DSN=" before it.
+    bool own = false;
+    QStringList kept;
+    for (const QString& p : std::as_const(pairs)) {
+        const QString key = p.section(QLatin1Char('='), 0, 0).trimmed();
+        const bool timeout = std::any_of(std::begin(kTimeoutKeys), std::end(kTimeoutKeys), [&](const char* k) {
+            return key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+        });
+        own = own || timeout;
+        if (!timeout && !p.trimmed().isEmpty())
+            kept << p;
+    }
+    if (own && keepOwn)
+        return connectionText;
+    for (const char* k : kTimeoutKeys)
+        kept << QLatin1String(k) + QLatin1Char('=') + QString::number(seconds);
+    return kept.join(QLatin1Char(';'));
 }
 
 DbConnection::DbConnection() : m_name(QStringLiteral("orv-") + QUuid::createUuid().toString(QUuid::Id128)) {}
@@ -192,14 +247,17 @@ void DbConnection::Open(const QString& path, bool readOnly)
     }
 }
 
-void DbConnection::OpenOdbc(const QString& connectionText)
+void DbConnection::OpenOdbc(const QString& connectionText, int timeoutSeconds)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         throw DbError(OwnText("cNoOdbcDriver", QStringLiteral("Driver ODBC tidak terpasang")));
     const QString trial = m_name + QStringLiteral("-next");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), trial);
-        db.setDatabaseName(connectionText);
+        // The limits go to the driver only: the entry's text stays the
+        // database's name for whatever is kept by it.
+        db.setDatabaseName(withServerTimeouts(connectionText, timeoutSeconds > 0 ? timeoutSeconds : serverTimeout(),
+                                              timeoutSeconds <= 0));
         if (!db.open()) {
             const QSqlError refused = db.lastError();
             dropTrial(db, trial);

@@ -154,8 +154,11 @@ public:
     // a file that is not a database is refused with DbError, and the file
     // that was open before stays open.
     void Open(const QString& path, bool readOnly = false);
-    // An ODBC data source (a connection text or a DSN).
-    void OpenOdbc(const QString& connectionText);
+    // An ODBC data source (a connection text or a DSN). Every statement has
+    // a time limit (seconds; 0 for serverTimeout()) unless the text sets
+    // one itself: a server that stalls fails the statement instead of
+    // holding the till.
+    void OpenOdbc(const QString& connectionText, int timeoutSeconds = 0);
     // A database is open; on a server, also while its connection is lost
     // until the next statement makes it again.
     bool isOpen() const;
@@ -298,6 +301,14 @@ public:
     // fails as busy; it applies to connections opened afterwards.
     static int busyTimeout();
     static void setBusyTimeout(int ms);
+    // How long a server may take to answer one statement (and to accept a
+    // connection) before it counts as lost; for connections opened
+    // afterwards.
+    static int serverTimeout();
+    static void setServerTimeout(int seconds);
+    // The connection text with the driver's read, write and connect time
+    // limits set to `seconds`, or, with keepOwn, left as the text sets them.
+    static QString withServerTimeouts(const QString& connectionText, int seconds, bool keepOwn = false);
 
 private:
     void ensureOpen(const QString& sql) const;

@@ -10,9 +10,17 @@ namespace platform {
 namespace {
 
 // SQLite's two counters of what other connections committed and of schema
-// changes; false when they cannot be read.
-bool readVersions(sqlite3* h, qint64& data, qint64& schema)
+// changes; false when they cannot be read. Never waits: a file another
+// process holds locked gives no stamp at once (its caller skips that look),
+// and the handle waits `busyMs` again afterwards.
+bool readVersions(sqlite3* h, qint64& data, qint64& schema, int busyMs)
 {
+    sqlite3_busy_timeout(h, 0);
+    const struct Restore {
+        sqlite3* h;
+        int ms;
+        ~Restore() { sqlite3_busy_timeout(h, ms); }
+    } restore{h, busyMs};
     qint64* into[] = {&data, &schema};
     int i = 0;
     for (const char* pragma : {"PRAGMA data_version", "PRAGMA schema_version"}) {
@@ -115,7 +123,7 @@ QByteArray DbConnection::changeStamp()
     if (!h)
         return QByteArray();
     qint64 data = 0, schema = 0;
-    if (!readVersions(h, data, schema))
+    if (!readVersions(h, data, schema, m_waitingNoLonger ? 0 : busyTimeout()))
         return QByteArray();
     return QByteArray::number(m_openSerial) + ':' + QByteArray::number(sqlite3_total_changes64(h)) + ':' +
            QByteArray::number(data) + ':' + QByteArray::number(schema);
@@ -191,7 +199,7 @@ QByteArray DbConnection::tableStamp(const QString& table)
         }
     }
     qint64 data = 0, schema = 0;
-    if (!h || !readVersions(h, data, schema))
+    if (!h || !readVersions(h, data, schema, m_waitingNoLonger ? 0 : busyTimeout()))
         return QByteArray();
     return QByteArray::number(m_openSerial) + ':' + QByteArray::number(data) + ':' + QByteArray::number(schema) + ':' +
            QByteArray::number(m_writesAnywhere) + ':' + QByteArray::number(m_writes.value(table.toLower()));

@@ -278,11 +278,17 @@ void fDB::bRestore_Click()
     // Into the open database, under the engine's own locks: a workstation in
     // the middle of a write finishes it first, or the restore gives way and
     // changes nothing. The session's connection stays open throughout.
+    // This till's own restore is no news of another's.
+    ShopSession* session = app().Session();
+    if (session)
+        session->watcher().pause(true);
     try {
         CopyDatabaseInto(chosen, target);
         // A backup from before the running totals gets them at once.
         platform::EnsureKeptData(app().DbConn(), true);
     } catch (const DbError& e) {
+        if (session)
+            session->watcher().pause(false);
         platform::LogFailure(QStringLiteral("bRestore.Click"), std::current_exception());
         mMain::MsgWarn(platform::OwnText("cRestoreFailed",
                                          QStringLiteral("Restore Database gagal; Database aktif tidak berubah:\n")) +

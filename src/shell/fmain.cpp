@@ -117,6 +117,10 @@ fMain::fMain() : Form(QStringLiteral("fMain"), QStringLiteral("Orvanta - Login")
     wireLogin();
     wireMenu();
     wireLanguage();
+    app().OnSession(this, [this](ShopSession& s) {
+        // Queued: the session that tells it ends in the handler.
+        connect(&s.watcher(), &TillWatcher::databaseGone, this, &fMain::databaseReplaced, Qt::QueuedConnection);
+    });
 }
 
 void fMain::buildMenu()

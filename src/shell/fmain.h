@@ -82,6 +82,9 @@ public:
     void bHelp_MouseMove();
     void bLogout_MouseMove();
     void tClock_Timer();
+    // Another till restored a backup over the database or dropped it: the
+    // session ends as the restoring till's does, with a word why.
+    void databaseReplaced();
 
     // Menu item controls by key word ("Cashier" gives bCashier, lCashier,
     // cCashier, sCashier).
@@ -200,6 +203,8 @@ private:
     // journal, and the balance it showed.
     QByteArray m_cashStamp;
     QString m_cashText;
+    // The database went at another till while a dialog was open.
+    bool m_replacedElsewhere = false;
     QWidget* m_shownPanel = nullptr;
     qint64 m_schemaVersion = -3;
 };

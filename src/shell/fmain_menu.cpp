@@ -1,6 +1,7 @@
 // The menu bar, the function keys and the clock.
 #include "core/app.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "data/summaries.h"
 #include "platform/keys.h"
 #include "shell/fmain.h"
@@ -253,8 +254,23 @@ void fMain::Form_KeyDown(int& KeyCode, int Shift)
 
 void fMain::tClock_Timer()
 {
+    // The database went at another till while a dialog was open: the
+    // session ends once it is closed.
+    if (m_replacedElsewhere) {
+        databaseReplaced();
+        if (!app().Session())
+            return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
-    iClock->setCaption(QLocale().toString(now, QStringLiteral("dddd, d MMMM yyyy, HH:mm:ss")));
+    ShopSession* session = app().Session();
+    // A server that stalls is told on the clock's line, where the operator
+    // looks anyway, once a second and never in a box.
+    const bool answering = !session || session->watcher().answering();
+    iClock->setCaption(
+        QLocale().toString(now, QStringLiteral("dddd, d MMMM yyyy, HH:mm:ss")) +
+        (answering ? QString()
+                   : QStringLiteral("  -  ") +
+                         platform::OwnText("cServerNotAnswering", QStringLiteral("Server database tidak menjawab"))));
     // The balance comes from the totals the database keeps, one row read
     // each second however long the journal. Only a database without them
     // is summed, and then only after it has changed. A database another
@@ -269,24 +285,39 @@ void fMain::tClock_Timer()
             m_schemaVersion = schema;
         }
     }
-    const QByteArray stamp = db.keepsSummaries() ? QByteArray() : db.changeStamp();
-    if (db.keepsSummaries() || stamp.isEmpty() || stamp != m_cashStamp) {
-        try {
-            if (const std::optional<platform::CashTotals> totals = platform::PeekCashTotals(db)) {
-                const std::optional<double> balance = totals->balance();
-                m_cashText = balance ? mMain::FormatAmount(*balance) : QString();
-                m_cashStamp = stamp;
-            }
-        } catch (const DbError&) {
-            // A database without a journal (a foreign restore) shows no
-            // balance rather than an error every second; totals that went
-            // missing (an old backup restored elsewhere) give way to sums;
-            // a read that failed for a moment keeps the figure shown.
-            if (!db.keepsSummaries() || !platform::SummariesIntact(db))
-                m_cashText.clear();
-            m_cashStamp = stamp;
-        }
+    // Read on the watcher's connection: a stalled server holds the figure,
+    // not the window.
+    const CashReading reading = session && session->watcher().running()
+                                    ? session->watcher().readCash(db.keepsSummaries())
+                                    : ReadCashBalance(db, m_cashStamp);
+    if (reading.outcome == CashReading::Read) {
+        m_cashText = reading.balance ? mMain::FormatAmount(*reading.balance) : QString();
+    } else if (reading.outcome == CashReading::Failed) {
+        // A database without a journal (a foreign restore) shows no
+        // balance rather than an error every second; totals that went
+        // missing (an old backup restored elsewhere) give way to sums.
+        if (!db.keepsSummaries() || !platform::SummariesIntact(db))
+            m_cashText.clear();
     }
     const QString& cash = m_cashText;
     iCash->setCaption(QStringLiteral("Cash: ") + (cash.isEmpty() ? QStringLiteral("0") : cash));
+}
+
+void fMain::databaseReplaced()
+{
+    if (!app().Session()) {
+        m_replacedElsewhere = false;
+        return;
+    }
+    // A dialog open on the old database closes first; the clock comes back.
+    m_replacedElsewhere = true;
+    if (QApplication::activeModalWidget())
+        return;
+    m_replacedElsewhere = false;
+    ShowLoginState();
+    mMain::MsgWarn(platform::OwnText("cDbReplacedElsewhere",
+                                     QStringLiteral("Database ini telah di-restore atau dihapus di komputer lain.\n"
+                                                    "Silakan login kembali.")),
+                   mMain::MsgTitleWarn);
+    FocusUsername();
 }

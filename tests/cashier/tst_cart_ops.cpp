@@ -352,7 +352,6 @@ private slots:
         line("Meja 1", "A01", 10000, 0, 10000, 1);
         line("Meja 1", "KOPI", 5000, 0, 5000, 4);
         show("Meja 1");
-        panel()->tCart->setEnabled(false);
         platform::DbConnection other;
         OpenAnother(other, db());
         fx->ui->answers = {MsgOK, MsgOK, MsgOK};
@@ -387,7 +386,6 @@ private slots:
         QCOMPARE(fx->ui->lastPrompt(), CartChangedText());
         QVERIFY(!QFile::exists(fx->path("port.txt")));
 
-        panel()->tCart->setEnabled(true);
         other.Execute("update Salecart set quantity=6, total=60000 where id=1");
         QTRY_VERIFY_WITH_TIMEOUT(panel()->ciCart->List(2).contains("60,000"), 1500);
         QCOMPARE(panel()->ciTotalCart->Text(), QString("60,000"));

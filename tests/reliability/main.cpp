@@ -9,11 +9,12 @@
 int runHostileInputTests(int argc, char** argv);
 int runFailureTests(int argc, char** argv);
 int runServerLostTests(int argc, char** argv);
+int runOtherTillsTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failed = OnFiles([&] { return runHostileInputTests(argc, argv) + runFailureTests(argc, argv); });
-    failed += OnBothEngines([&] { return runServerLostTests(argc, argv); });
+    failed += OnBothEngines([&] { return runServerLostTests(argc, argv) + runOtherTillsTests(argc, argv); });
     return failed;
 }

@@ -443,11 +443,12 @@ private slots:
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: -1,500"));
         QVERIFY(m->iClock->Caption().contains(QString::number(QDate::currentDate().year())));
-        // A tick reads the one row of totals, whatever the journal holds.
+        // A tick reads the one row of totals, whatever the journal holds,
+        // and on the watcher's connection: the window's runs none.
         const quint64 ran = fx->app->DbConn().statementCount();
         m->tClock_Timer();
         m->tClock_Timer();
-        QCOMPARE(fx->app->DbConn().statementCount(), ran + 2);
+        QCOMPARE(fx->app->DbConn().statementCount(), ran);
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: -1,500"));
         {
             // Another workstation's write is seen at the next tick.

@@ -26,6 +26,7 @@ public:
 
     bool start(QString* error) { return m_server.start(error); }
     void stop() { m_server.stop(); }
+    pid_t pid() const { return m_server.pid(); }
 
     QString connectionText(const QString& database) const { return m_server.connectionText(database); }
 
@@ -202,6 +203,11 @@ QString CaseSensitiveServerDatabase()
         g_caseSensitive = std::move(other);
     }
     return g_caseSensitive->connectionText(QStringLiteral("orvcase"));
+}
+
+pid_t ServerPid()
+{
+    return server().pid();
 }
 
 void StopServer()

@@ -5,6 +5,7 @@
 // end. Each test gets a database of its own on that server.
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 enum class Engine { File, Server };
 
@@ -37,4 +38,6 @@ QString CaseSensitiveServerDatabase();
 // The running server goes down (its clients' connections with it) and comes
 // back with its databases, on the same socket. Only during the server pass.
 void StopServer();
+// The running server's process, to hold it stopped (a stalled server).
+pid_t ServerPid();
 void StartServerAgain();

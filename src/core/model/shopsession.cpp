@@ -49,6 +49,7 @@ ShopSession::ShopSession(platform::DbConnection& db, const QString& user) : m_db
 {
     m_settleTimer.setInterval(1000);
     connect(&m_settleTimer, &QTimer::timeout, this, &ShopSession::settleUnsettled);
+    connect(&m_watcher, &TillWatcher::cartDiffers, this, &ShopSession::cartChanged);
 }
 
 ShopSession::~ShopSession() = default;

@@ -7,6 +7,7 @@
 // that no writer needs to know which windows show it.
 #include "core/model/tillstate.h"
 #include "data/db.h"
+#include "core/model/tillwatcher.h"
 
 #include <QObject>
 #include <QString>
@@ -57,6 +58,9 @@ public:
     const QString& user() const { return m_user; }
     // The cashier's choices in this login.
     TillState& till() { return m_till; }
+    // What other tills do to the database, looked at off the window's
+    // thread; a cart changed elsewhere comes as cartChanged.
+    TillWatcher& watcher() { return m_watcher; }
 
     // The one door. Runs body(db) as one transaction (joining the one open
     // when a write is made inside another), with the write's guards and its
@@ -157,4 +161,5 @@ private:
     // Entries found saved after their answer was lost, not written again.
     QStringList m_booked;
     QTimer m_settleTimer;
+    TillWatcher m_watcher;
 };
