@@ -5,6 +5,7 @@
 #include "data/textcells.h"
 #include "ledger/model/reportcommon.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -70,12 +71,35 @@ struct ItemFooter {
     double total = 0, discount = 0, tax = 0;
 };
 
+// A quantity grouped by thousands as the Total beside it is; its decimals
+// as a field shows them. A stored text stands as it is.
+QString QuantityText(const platform::DbField& field)
+{
+    QString text = NumberText(field);
+    const int type = field.Value().typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+        return text;
+    const QLocale locale;
+    qsizetype first = 0;
+    while (first < text.size() && !text[first].isDigit())
+        ++first;
+    qsizetype end = first;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    // An exponent's digits are not the whole part's.
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return text;
+    for (qsizetype at = end - 3; at > first; at -= 3)
+        text.insert(at, locale.groupSeparator());
+    return text;
+}
+
 QString ItemLineText(const ItemLine& l)
 {
     const double quantity = platform::DbField(l.quantity).toDouble();
     return QStringList{
         AlignLeft(l.code, Pad(8)), AlignLeft(l.description, Pad(30)), AlignRight(AmountOrDash(l.price), Pad(15)),
-        AlignRight(quantity == 0 ? QStringLiteral("-") : NumberText(platform::DbField(l.quantity)) + kBlank + l.unit,
+        AlignRight(quantity == 0 ? QStringLiteral("-") : QuantityText(platform::DbField(l.quantity)) + kBlank + l.unit,
                    Pad(15)),
         AlignRight(FormatAmount(l.total), Pad(15))}
         .join(kBlank);
