@@ -227,11 +227,17 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
             f2.wall, QStringLiteral("(till CPU %1; pressed at once: %2)")
                          .arg(Shown(f2.cpu, Unit::Time), Shown(Median(atOnce).wall, Unit::Time))};
         Wait(2000);
-        const double tillBefore = CpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        const double withTill = share(10000);
-        const double till = (CpuSeconds() - tillBefore) / (double(t.nsecsElapsed()) / 1e9);
+        // The median of several spans, as the till's own idle rows.
+        std::vector<double> withTills, tills;
+        for (int i = 0; i < 3; ++i) {
+            const double tillBefore = CpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            withTills.push_back(share(4000));
+            tills.push_back((CpuSeconds() - tillBefore) / (double(t.nsecsElapsed()) / 1e9));
+        }
+        const double withTill = Median(withTills);
+        const double till = Median(tills);
         program.setTimers(false);
         {
             ListsShown lists(program.main);
