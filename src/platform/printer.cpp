@@ -95,12 +95,12 @@ bool IsRuleLine(const QString& line)
 
 namespace {
 
-// Whether every character of the line takes one cell of a fixed-pitch
-// font: the scripts written in double cells, and what the font may lack
-// and borrow from another, are measured as drawn.
+// Whether every character of the line is a Latin letter, digit or sign,
+// each one cell of a fixed-pitch font. Other scripts may be written in
+// double cells, joined, or borrowed from another font: measured as drawn.
 bool SingleCells(const QString& line)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x1100; });
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x0300; });
 }
 
 } // namespace
