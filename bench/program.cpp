@@ -2,6 +2,7 @@
 
 #include "cashier/cashierpanel.h"
 #include "core/dbentry.h"
+#include "data/work.h"
 #include "platform/controls.h"
 #include "program/program.h"
 #include "shell/fmain.h"
@@ -28,6 +29,30 @@ QString BenchBackend::printDocument(const QStringList& lines, const QFont& font,
     if (!pdf.isEmpty())
         pdfs << pdf;
     return pdf;
+}
+
+namespace {
+class TimedBox : public platform::ProgressBox {
+public:
+    TimedBox(std::unique_ptr<platform::ProgressBox> box, BenchBackend& ui) : m_box(std::move(box)), m_ui(ui) {}
+    bool report(const QString& what, double done) override
+    {
+        m_ui.reportsAt.push_back(m_ui.clock.nsecsElapsed());
+        return m_box->report(what, done);
+    }
+
+private:
+    std::unique_ptr<platform::ProgressBox> m_box;
+    BenchBackend& m_ui;
+};
+} // namespace
+
+std::unique_ptr<platform::ProgressBox> BenchBackend::progressBox(QWidget* owner, const QString& title,
+                                                                 const QString& heading, const QString& cancelText)
+{
+    if (!clock.isValid())
+        clock.start();
+    return std::make_unique<TimedBox>(TestBackend::progressBox(owner, title, heading, cancelText), *this);
 }
 
 Program::Program()

@@ -5,8 +5,10 @@
 #include "figures.h"
 #include "support/testbackend.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class fMain;
@@ -18,8 +20,14 @@ class BenchBackend : public TestBackend {
 public:
     QString printDocument(const QStringList& lines, const QFont& font, bool landscape, const QString& name,
                           const platform::PageProgress& page) override;
+    // Each box of long work, timed: when each of its reports came, on the
+    // bench's clock (ns). Between two the window takes no key or click.
+    std::unique_ptr<platform::ProgressBox> progressBox(QWidget* owner, const QString& title, const QString& heading,
+                                                       const QString& cancelText) override;
     bool paint = false;
     QStringList pdfs;
+    QElapsedTimer clock;
+    std::vector<qint64> reportsAt;
 };
 
 class Program {

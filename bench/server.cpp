@@ -4,6 +4,9 @@
 #include "core/dbentry.h"
 #include "data/db.h"
 #include "data/serverschema.h"
+#include "ledger/ledgerpanel.h"
+#include "ledger/model/reports.h"
+#include "platform/controls.h"
 #include "program.h"
 #include "shell/fmain.h"
 #include "support/mariadb.h"
@@ -147,6 +150,7 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
         table.row(figure::ServerIdle, Unit::Share).skipped = QStringLiteral("no mariadbd");
         table.row(figure::ServerLogin).skipped = QStringLiteral("no mariadbd");
         table.row(figure::ServerLoginAgain).skipped = QStringLiteral("no mariadbd");
+        table.row(figure::ServerSalesYear).skipped = QStringLiteral("no mariadbd");
         table.notes << QStringLiteral("The server's figure is left out: ") + missing;
         return;
     }
@@ -223,11 +227,17 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
             f2.wall, QStringLiteral("(till CPU %1; pressed at once: %2)")
                          .arg(Shown(f2.cpu, Unit::Time), Shown(Median(atOnce).wall, Unit::Time))};
         Wait(2000);
-        const double tillBefore = CpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        const double withTill = share(10000);
-        const double till = (CpuSeconds() - tillBefore) / (double(t.nsecsElapsed()) / 1e9);
+        // The median of several spans, as the till's own idle rows.
+        std::vector<double> withTills, tills;
+        for (int i = 0; i < 3; ++i) {
+            const double tillBefore = CpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            withTills.push_back(share(4000));
+            tills.push_back((CpuSeconds() - tillBefore) / (double(t.nsecsElapsed()) / 1e9));
+        }
+        const double withTill = Median(withTills);
+        const double till = Median(tills);
         program.setTimers(false);
         {
             ListsShown lists(program.main);
@@ -242,6 +252,25 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
                 throw std::runtime_error("the list window did not list every contact on the server");
             table.row(figure::ServerContacts).at[size] = {
                 contacts.cpu, QStringLiteral("(wall %1)").arg(Shown(contacts.wall, Unit::Time))};
+        }
+        {
+            // A year's sales report as the ledger shows it, built again: the
+            // server's time is the operator's wait.
+            program.main->bLedger_Click();
+            auto* l = dynamic_cast<LedgerPanelView*>(program.main->ledgerPanel());
+            const QDate today = QDate::currentDate();
+            l->liPage->setListIndex(-1);
+            l->liFrom->setValue(today.addDays(-364));
+            l->liTo->setValue(today);
+            l->liPage->setListIndex(ledger::Sales);
+            Wait(500);
+            const Cost report = MedianOf([&] {
+                l->liPage_Click();
+                PaintNow(l->liLedger);
+            });
+            table.row(figure::ServerSalesYear).at[size] = {report.wall, QStringLiteral("(till CPU %1, %2 lines)")
+                                                                            .arg(Shown(report.cpu, Unit::Time))
+                                                                            .arg(l->liLedger->ListCount())};
         }
         program.stop();
         Row& row = table.row(figure::ServerIdle, Unit::Share);

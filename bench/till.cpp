@@ -39,9 +39,9 @@ const QString ServerLogin = QStringLiteral("Login on a MariaDB entry, new proces
 const QString ServerLoginAgain = QStringLiteral("Login on a MariaDB entry after a logout (wall time)");
 const QString ClockUnchanged = QStringLiteral("Clock's reading, nothing changed");
 const QString ClockAfterChange = QStringLiteral("Clock's first reading after another till's row");
-const QString Idle = QStringLiteral("Idle till, 10 s: CPU share");
+const QString Idle = QStringLiteral("Idle till: CPU share (median of 4 s spans)");
 const QString IdleBeside = QStringLiteral("Idle till, another till commits each second: CPU");
-const QString Refused = QStringLiteral("  that other till's commits refused (of 20)");
+const QString Refused = QStringLiteral("  that other till's commits refused (of 24)");
 const QString ServerIdle = QStringLiteral("Idle till on a MariaDB entry: the server's CPU");
 const QString ServerInventory = QStringLiteral("F2, inventory panel on a MariaDB entry, every item");
 const QString ServerContacts = QStringLiteral("List window on a MariaDB entry, every contact");
@@ -56,6 +56,7 @@ const QString ResidentLogout = QStringLiteral("Resident size after a logout");
 const QString ResidentBack = QStringLiteral("  above the size before the year was shown");
 const QString Recap = QStringLiteral("Daily recapitulation, one year, shown");
 const QString SalesYear = QStringLiteral("Sales report, one year, shown");
+const QString ServerSalesYear = QStringLiteral("Sales report, one year, on a MariaDB entry (wall time)");
 const QString StockMonth = QStringLiteral("Stock report, one month, shown");
 const QString StockYears = QStringLiteral("Stock report, ten years, shown");
 const QString CartLine = QStringLiteral("Cart line: code, Enter, quantity, Enter");
@@ -65,6 +66,7 @@ const QString Sale = QStringLiteral("Sale: Enter in Paid to the next key, a year
 const QString FirstF2 = QStringLiteral("First F2 of a session, to the screen (wall time)");
 const QString PrintPort = QStringLiteral("Print a month's journal to a file port");
 const QString PrintPdf = QStringLiteral("Print a month's journal to the printer (PDF here)");
+const QString ListPrintStep = QStringLiteral("F2 list to the printer (PDF here): longest step without the box");
 const QString ExportMonth = QStringLiteral("Export a month's journal to xlsx");
 const QString ExportYear = QStringLiteral("Export a year's journal to xlsx");
 const QString ExportInventory = QStringLiteral("Export the inventory list, every item, to xlsx");
@@ -111,6 +113,7 @@ void DeclareFigures(Table& table)
     declare(figure::ResidentBack, Unit::Bytes, {{B::AtMost, 100e6}});
     declare(figure::Recap, Unit::Time, {{B::Below, 0.3}, flat});
     declare(figure::SalesYear, Unit::Time, {{B::Below, 0.3}, flat});
+    declare(figure::ServerSalesYear, Unit::Time, {{B::AtMost, 0.3}});
     declare(figure::StockMonth, Unit::Time, {{B::Below, 0.3}});
     declare(figure::StockYears, Unit::Time, {{B::Below, 1.0}});
     declare(figure::CartLine, Unit::Time, {{B::AtMost, 0.05}, flat});
@@ -127,6 +130,9 @@ void DeclareFigures(Table& table)
     declare(figure::PrintPort, Unit::Time, {{B::AtMost, 1.0}});
     // Measured for its size; a printer's own speed sets what is enough.
     declare(figure::PrintPdf, Unit::Time, {});
+    // Between two turns of the box the window takes no key, Cancel
+    // included: the longest such stretch, from the click to the file.
+    declare(figure::ListPrintStep, Unit::Time, {{B::AtMost, 0.3}});
     declare(figure::ExportMonth, Unit::Time, {{B::FloorTimes, 1.5}});
     declare(figure::ExportYear, Unit::Time, {{B::FloorTimes, 1.5}});
     declare(figure::ExportInventory, Unit::Time, {{B::FloorTimes, 1.5}});
@@ -570,6 +576,7 @@ public:
         if (wanted("print")) {
             progress("the print-outs");
             measurePrint();
+            measureListPrint();
         }
         if (wanted("export")) {
             progress("the exports");
@@ -743,38 +750,54 @@ private:
         // F2's list, read in a thread a moment later. The till at rest is
         // judged after that; its cost goes beside.
         const double settling = CpuShare(1000);
-        const double idle = CpuShare(10000);
+        // A busy machine lends and takes CPU in bursts: the median of
+        // several shorter spans.
+        std::vector<double> idle, quiet;
+        for (int i = 0; i < kSlowRuns; ++i)
+            idle.push_back(CpuShare(4000));
         m_program.setTimers(false);
-        const double quiet = CpuShare(10000);
+        for (int i = 0; i < kSlowRuns; ++i)
+            quiet.push_back(CpuShare(4000));
         m_program.setTimers(true);
+        m_idle = Median(idle);
         Row& r = m_table.row(figure::Idle, Unit::Share);
-        r.at[m_size] = {idle, QStringLiteral("(the second before: %1 of CPU)").arg(Shown(settling, Unit::Time))};
-        r.floor[m_size] = {quiet, QString()};
+        r.at[m_size] = {m_idle, QStringLiteral("(the second before: %1 of CPU)").arg(Shown(settling, Unit::Time))};
+        r.floor[m_size] = {Median(quiet), QString()};
     }
 
+    // The median of several spans of another till committing each second;
+    // beside it, as its floor, the same till idle alone (measureIdle), so
+    // that what the other till's commits add is read off the row.
     void measureIdleBesideAnotherTill()
     {
-        QProcess other;
-        other.setProgram(QCoreApplication::applicationFilePath());
-        other.setArguments({QStringLiteral("--commit-once-a-second"), m_file, QStringLiteral("20")});
-        other.setProcessChannelMode(QProcess::SeparateChannels);
-        const double before = CpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        other.start();
-        if (!other.waitForStarted(10000))
-            throw std::runtime_error("the other till did not start");
-        while (other.state() != QProcess::NotRunning && t.elapsed() < 60000)
-            Wait(100);
-        const double share = (CpuSeconds() - before) / (double(t.nsecsElapsed()) / 1e9);
-        const QString out = QString::fromLatin1(other.readAllStandardOutput()).trimmed();
-        const QStringList words = out.split(QLatin1Char(' '));
-        if (words.size() != 4 || words[0] != QLatin1String("commits"))
-            throw std::runtime_error(
-                ("the other till said: " + out + " " + QString::fromLocal8Bit(other.readAllStandardError()))
-                    .toStdString());
-        m_table.row(figure::IdleBeside, Unit::Share).at[m_size] = {share, QString()};
-        m_table.row(figure::Refused, Unit::Count).at[m_size] = {words[3].toDouble(), QString()};
+        std::vector<double> shares;
+        double refused = 0;
+        for (int run = 0; run < kSlowRuns; ++run) {
+            QProcess other;
+            other.setProgram(QCoreApplication::applicationFilePath());
+            other.setArguments({QStringLiteral("--commit-once-a-second"), m_file, QStringLiteral("8")});
+            other.setProcessChannelMode(QProcess::SeparateChannels);
+            const double before = CpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            other.start();
+            if (!other.waitForStarted(10000))
+                throw std::runtime_error("the other till did not start");
+            while (other.state() != QProcess::NotRunning && t.elapsed() < 60000)
+                Wait(100);
+            shares.push_back((CpuSeconds() - before) / (double(t.nsecsElapsed()) / 1e9));
+            const QString out = QString::fromLatin1(other.readAllStandardOutput()).trimmed();
+            const QStringList words = out.split(QLatin1Char(' '));
+            if (words.size() != 4 || words[0] != QLatin1String("commits"))
+                throw std::runtime_error(
+                    ("the other till said: " + out + " " + QString::fromLocal8Bit(other.readAllStandardError()))
+                        .toStdString());
+            refused += words[3].toDouble();
+        }
+        Row& r = m_table.row(figure::IdleBeside, Unit::Share);
+        r.at[m_size] = {Median(shares), QString()};
+        r.floor[m_size] = {m_idle, QString()};
+        m_table.row(figure::Refused, Unit::Count).at[m_size] = {refused, QString()};
     }
 
     void measureLists()
@@ -1215,6 +1238,53 @@ private:
             ui->pdfs.isEmpty() ? QStringLiteral("on the machine's printer") : QStringLiteral("%1 pages").arg(pages));
     }
 
+    // The whole catalogue's list (F2) printed to the printer, which is a PDF
+    // file here: the longest stretch of the window thread between the click,
+    // the box's reports and the end.
+    void measureListPrint()
+    {
+        ListsShown lists(m_program.main);
+        if (lists.inventory() < m_scale.items)
+            throw std::runtime_error("the inventory panel did not list every item");
+        const QString setting = mMain::GetConfig(QStringLiteral("Port"));
+        mMain::SetConfig(QStringLiteral("Port"), QStringLiteral("Default"));
+        BenchBackend* ui = m_program.ui;
+        ui->paint = true;
+        if (!ui->clock.isValid())
+            ui->clock.start();
+        std::vector<double> steps;
+        std::vector<Cost> whole;
+        int pages = 0;
+        for (int i = 0; i < kSlowRuns; ++i) {
+            ui->pdfs.clear();
+            ui->reportsAt.clear();
+            const qsizetype told = ui->messages.size();
+            const qint64 start = ui->clock.nsecsElapsed();
+            whole.push_back(Take([&] { lists.panel()->ibPrint->click(); }));
+            qint64 last = start, longest = 0;
+            for (qint64 at : ui->reportsAt) {
+                longest = std::max(longest, at - last);
+                last = at;
+            }
+            longest = std::max(longest, ui->clock.nsecsElapsed() - last);
+            steps.push_back(double(longest) / 1e9);
+            Settle();
+            if (!ui->pdfs.isEmpty())
+                while (ui->messages.size() > told && ui->messages.last().prompt.contains(ui->pdfs.first()))
+                    ui->messages.removeLast();
+            checkSilent(told, "the list's print to the printer");
+            if (ui->pdfs.isEmpty())
+                continue;
+            pages = PdfPages(ui->pdfs.first());
+            QFile::remove(ui->pdfs.first());
+        }
+        ui->paint = false;
+        mMain::SetConfig(QStringLiteral("Port"), setting);
+        m_table.row(figure::ListPrintStep).at[m_size] = {
+            Median(steps),
+            QStringLiteral("(the whole print %1, %2 pages)").arg(Shown(Median(whole).wall, Unit::Time)).arg(pages)};
+    }
+
     // An export's file, as the program handed it to the desktop to open:
     // its size is kept and the file removed.
     QString exportedFile(qsizetype before, qint64& bytes)
@@ -1447,6 +1517,8 @@ private:
     std::unique_ptr<Bare> m_bare;
     QDate m_lastMonthFrom, m_lastMonthTo, m_yearFrom;
     QList<QVariantList> m_savedCash, m_savedStock;
+    // The idle till's CPU share alone, the floor of the one beside another.
+    double m_idle = kNone;
 };
 
 } // namespace

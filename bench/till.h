@@ -12,7 +12,7 @@ namespace figure {
 extern const QString ColdStart, Login, NewLogin, FirstLogin, ServerLogin, ServerLoginAgain, ClockUnchanged,
     ClockAfterChange, Idle, IdleBeside, Refused, ServerIdle, ServerInventory, ServerContacts, ServerFirstF2, Inventory,
     Contacts, JournalMonth, JournalYear, JournalWhole, ResidentYear, ResidentLogout, ResidentBack, Recap, StockMonth,
-    StockYears, CartLine, Save, Sale;
+    StockYears, CartLine, Save, Sale, ServerSalesYear, ListPrintStep;
 }
 
 class fMain;
@@ -31,6 +31,7 @@ public:
     ListsShown& operator=(const ListsShown&) = delete;
     int inventory();
     int contacts();
+    InventoryPanelView* panel() const { return m_panel; }
 
 private:
     InventoryPanelView* m_panel = nullptr;

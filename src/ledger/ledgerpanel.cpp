@@ -33,7 +33,10 @@ LedgerPanelView::LedgerPanelView(fMain* main) : QObject(main), m_main(main), m_r
 {
     setObjectName(QStringLiteral("Ledger"));
     m_rangeRest->setSingleShot(true);
-    m_rangeRest->setInterval(300);
+    // Short enough that the rest and a year's build together stay within a
+    // glance of the last key; long enough that the keys of one date, typed
+    // at a typist's pace, build one report.
+    m_rangeRest->setInterval(180);
     build(main->pLedger);
     wire();
     tJurnal_Timer();

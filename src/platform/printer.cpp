@@ -93,13 +93,36 @@ bool IsRuleLine(const QString& line)
     return !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) { return c == QLatin1Char('-'); });
 }
 
+namespace {
+
+// Whether every character of the line is a Latin letter, digit or sign,
+// each one cell of a fixed-pitch font. Other scripts may be written in
+// double cells, joined, or borrowed from another font: measured as drawn.
+bool SingleCells(const QString& line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x0300; });
+}
+
+} // namespace
+
 qreal WidestLine(const QStringList& lines, const QFontMetricsF& fm)
 {
+    // Shaping a hundred thousand lines holds the window for seconds; in a
+    // fixed-pitch font the characters tell the width.
+    const qreal cell = fm.horizontalAdvance(QLatin1Char('M'));
+    const bool fixedPitch =
+        cell > 0 && fm.horizontalAdvance(QLatin1Char('i')) == cell && fm.horizontalAdvance(QLatin1Char('.')) == cell;
     qreal widest = 0;
-    for (const QString& line : lines)
-        if (!IsRuleLine(line))
+    qsizetype longest = 0;
+    for (const QString& line : lines) {
+        if (IsRuleLine(line))
+            continue;
+        if (fixedPitch && SingleCells(line))
+            longest = qMax(longest, line.size());
+        else
             widest = qMax(widest, fm.horizontalAdvance(line));
-    return widest;
+    }
+    return qMax(widest, cell * qreal(longest));
 }
 
 bool LinesFit(const QStringList& lines, const QFont& font, bool landscape)

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -480,6 +481,11 @@ private slots:
         QVERIFY(!printed({QStringLiteral("x")}));
         QVERIFY(platform::LinesFit({QString(150, QLatin1Char('x'))}, app().Printer.font(), true));
         QVERIFY(!platform::LinesFit({QString(150, QLatin1Char('x'))}, app().Printer.font(), false));
+        // Counted lines measure as shaped ones do.
+        const QFontMetricsF fm(app().Printer.font());
+        const QString widest = QStringLiteral("Kopi Susu 1,234 x ") + QString(90, QLatin1Char('W'));
+        QCOMPARE(qRound(platform::WidestLine({QStringLiteral("ab"), widest}, fm)),
+                 qRound(fm.horizontalAdvance(widest)));
     }
 };
 

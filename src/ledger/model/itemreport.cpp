@@ -5,6 +5,7 @@
 #include "data/textcells.h"
 #include "ledger/model/reportcommon.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -70,12 +71,35 @@ struct ItemFooter {
     double total = 0, discount = 0, tax = 0;
 };
 
+// A quantity grouped by thousands as the Total beside it is; its decimals
+// as a field shows them. A stored text stands as it is.
+QString QuantityText(const platform::DbField& field)
+{
+    QString text = NumberText(field);
+    const int type = field.Value().typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+        return text;
+    const QLocale locale;
+    qsizetype first = 0;
+    while (first < text.size() && !text[first].isDigit())
+        ++first;
+    qsizetype end = first;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    // An exponent's digits are not the whole part's.
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return text;
+    for (qsizetype at = end - 3; at > first; at -= 3)
+        text.insert(at, locale.groupSeparator());
+    return text;
+}
+
 QString ItemLineText(const ItemLine& l)
 {
     const double quantity = platform::DbField(l.quantity).toDouble();
     return QStringList{
         AlignLeft(l.code, Pad(8)), AlignLeft(l.description, Pad(30)), AlignRight(AmountOrDash(l.price), Pad(15)),
-        AlignRight(quantity == 0 ? QStringLiteral("-") : NumberText(platform::DbField(l.quantity)) + kBlank + l.unit,
+        AlignRight(quantity == 0 ? QStringLiteral("-") : QuantityText(platform::DbField(l.quantity)) + kBlank + l.unit,
                    Pad(15)),
         AlignRight(FormatAmount(l.total), Pad(15))}
         .join(kBlank);
@@ -244,26 +268,55 @@ bool ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page
     return true;
 }
 
-// On a server the engine groups the range, and sums it once more for the
-// footer.
+// A code the footer takes apart from the items, as the server compares it
+// (without regard to case or to trailing blanks).
+bool ServerCodeIs(const QString& code, QLatin1StringView word)
+{
+    qsizetype n = code.size();
+    while (n > 0 && code[n - 1] == QLatin1Char(' '))
+        --n;
+    return QStringView(code).first(n).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// On a server the engine groups the range. The kind's rows are read by the
+// category and date index: left to itself the server walks the whole
+// journal for a year of a busy shop, at several times the cost. The
+// discount and tax rows come in the same grouping and make the footer
+// instead of a second pass over the range.
 void QueryItemReport(const ReportContext& ctx, const ReportRange& range, int page, std::vector<ItemLine>& lines,
                      ItemFooter& footer)
 {
-    auto rs = ctx.db.OpenRecordset(ItemReportSql(ctx, range, page));
-    for (; !rs->Eof(); rs->MoveNext())
-        lines.push_back({rs->Fields(QStringLiteral("code")).Value(), rs->Fields(QStringLiteral("description")).Value(),
-                         Field(*rs, "avg_price"), rs->Fields(QStringLiteral("sum_quantity")).Value(),
-                         rs->Fields(QStringLiteral("unit")).toString(), Field(*rs, "total")});
-    if (lines.empty())
-        return;
+    const bool byIndex = platform::StoredNumber(ctx.db.GetValue(QStringLiteral(
+                             "select count(*) from information_schema.statistics where table_schema = database() and "
+                             "table_name = 'cash' and index_name = 'cash_category'"))) > 0;
     const QString side = DebitKind(page) ? QStringLiteral("debit") : QStringLiteral("credit");
     const QString other = DebitKind(page) ? QStringLiteral("credit") : QStringLiteral("debit");
-    auto sums = ctx.db.OpenRecordset(QStringLiteral("select sum(case when code <> 'DS' and code <> 'PN' then ") + side +
-                                     QStringLiteral(" else 0 end) as total, sum(case when code = 'DS' then ") + other +
-                                     QStringLiteral(" else 0 end) as discount, sum(case when code = 'PN' then ") +
-                                     side + QStringLiteral(" else 0 end) as tax from cash where ") +
-                                     DateCondition(ctx, range) + KindCondition(page));
-    footer = {Field(*sums, "total"), Field(*sums, "discount"), Field(*sums, "tax")};
+    auto rs = ctx.db.OpenRecordset(
+        QStringLiteral("select code, description, avg(price) as avg_price, sum(quantity) as sum_quantity, unit, sum(") +
+        side + QStringLiteral(") as total, sum(") + other + QStringLiteral(") as other_side from cash") +
+        (byIndex ? QStringLiteral(" force index (cash_category)") : QString()) +
+        QStringLiteral(" where code is not null and ") + DateCondition(ctx, range) + KindCondition(page) +
+        QStringLiteral(" group by code, description, unit order by description asc, code asc, unit asc"));
+    ItemFooter sums;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant code = rs->Fields(QStringLiteral("code")).Value();
+        const QString codeText = code.toString();
+        if (ServerCodeIs(codeText, QLatin1StringView("DS"))) {
+            sums.discount += Field(*rs, "other_side");
+            continue;
+        }
+        const double total = Field(*rs, "total");
+        if (ServerCodeIs(codeText, QLatin1StringView("PN"))) {
+            sums.tax += total;
+            continue;
+        }
+        sums.total += total;
+        lines.push_back({code, rs->Fields(QStringLiteral("description")).Value(), Field(*rs, "avg_price"),
+                         rs->Fields(QStringLiteral("sum_quantity")).Value(),
+                         rs->Fields(QStringLiteral("unit")).toString(), total});
+    }
+    if (!lines.empty())
+        footer = sums;
 }
 
 } // namespace

@@ -424,6 +424,10 @@ private slots:
                               L("KOP", 8) + " " + L("Kopi Susu Besar", 30) + " " + R("25,000", 15) + " " +
                                   R("1 Gelas", 15) + " " + R("25,000", 15)}));
         QCOMPARE(BuildItemReport(ctx(), day("2026-01-01", "2026-01-31"), Sales).lines.size(), 2);
+        // Quantities are grouped as the Total beside them, decimals kept.
+        insert(
+            {22, 22, "Sale", "2026-03-09", "Budi", "", "Meja 3", "CUP", "Cup", 1, 0, 1, "1234567.5", "Cup", 1, 1, 0});
+        QCOMPARE(BuildItemReport(ctx(), week, Sales).lines[3].mid(56, 15), R("1,234,567.5 Cup", 15));
     }
 
     // The item reports group the kind's rows in one pass of their own; what
