@@ -230,8 +230,17 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent)
         f.ciQuantity->setFocus();
         return false;
     }
+    if (!FiguresRead({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciTotal}))
+        return false;
     if (!NoNegativePrice({f.ciPrice, f.ciSubtotal, f.ciTotal}))
         return false;
+    // A discount beyond the price would book a negative net price.
+    if ((discountPercent && PercentOf(f.ciDiscount->Text()) > 100) ||
+        AmountOf(f.ciDiscountN->Text()) > AmountOf(f.ciPrice->Text())) {
+        MsgWarn(catalogue::DiscountTooBigMessage(), MsgTitleWarn);
+        (discountPercent ? f.ciDiscount : f.ciDiscountN)->setFocus();
+        return false;
+    }
     if (!FiguresFit({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciQuantity, f.ciTotal}))
         return false;
     LineEntry e;

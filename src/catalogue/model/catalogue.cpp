@@ -135,6 +135,11 @@ QString ReservedCodeMessage()
     return QStringLiteral("Kode 'DS' ataupun 'PN' tidak dapat digunakan\r\nKarena digunakan untuk Diskon dan PPN");
 }
 
+QString DiscountTooBigMessage()
+{
+    return platform::OwnText("cDiscountTooBig", QStringLiteral("Diskon tidak boleh melebihi harga (100%)"));
+}
+
 QString DuplicateMessage(const QString& code)
 {
     return QStringLiteral("Item dengan Kode %1 sudah ada, coba Kode lain").arg(Quote(code));

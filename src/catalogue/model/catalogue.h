@@ -70,6 +70,8 @@ bool IsReservedCode(const QString& code);
 // "Kode 'DS' ataupun 'PN' tidak dapat digunakan" CRLF "Karena digunakan untuk
 // Diskon dan PPN".
 QString ReservedCodeMessage();
+// A discount beyond the price (above 100 %) would book a net price below 0.
+QString DiscountTooBigMessage();
 // "Item dengan Kode '<code>' sudah ada, coba Kode lain" (also for contacts).
 QString DuplicateMessage(const QString& code);
 // Whether the table already holds a row with that code (one or more).
