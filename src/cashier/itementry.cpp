@@ -214,6 +214,8 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent)
         f.ciQuantity->setFocus();
         return false;
     }
+    if (!FiguresRead({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciTotal}))
+        return false;
     // The price takes any key: a text that is no amount is refused rather
     // than stored as a price of 0.
     for (TextBox* amount : {f.ciPrice, f.ciSubtotal, f.ciTotal}) {
@@ -230,8 +232,6 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent)
         f.ciQuantity->setFocus();
         return false;
     }
-    if (!FiguresRead({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciTotal}))
-        return false;
     if (!NoNegativePrice({f.ciPrice, f.ciSubtotal, f.ciTotal}))
         return false;
     // A discount beyond the price would book a negative net price.

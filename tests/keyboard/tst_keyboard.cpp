@@ -393,6 +393,36 @@ private slots:
         QCOMPARE(number(QStringLiteral("select quantity from Salecart where code='ESP'")), 1.5);
     }
 
+    // A typed figure is the figure typed: a point before three digits groups
+    // in a whole-amount box; any other mark stays as typed and is refused in
+    // words when the line is added or paid, never read as 2 or 25.
+    void typedFiguresKeepTheirFigure()
+    {
+        enterCode(QStringLiteral("ESP"));
+        const auto retype = [](platform::TextBox* box, const QString& text) {
+            box->setFocus();
+            key(box, Qt::Key_A, Qt::ControlModifier);
+            type(box, text);
+        };
+        for (const QString& text : {QStringLiteral("1.5"), QStringLiteral("1.0"), QStringLiteral("2,5")}) {
+            retype(p->ciPrice, text);
+            QCOMPARE(p->ciPrice->Text(), text);
+            p->cbAdd->click();
+            QCOMPARE(prompts(), QStringList{QStringLiteral("Angka harus bulat, tanpa desimal")});
+            fx->ui->clear();
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from Salecart")), qint64(0));
+        retype(p->ciPrice, QStringLiteral("18.000"));
+        QCOMPARE(p->ciPrice->Text(), QStringLiteral("18,000"));
+        p->cbAdd->click();
+        QCOMPARE(number(QStringLiteral("select total from Salecart where code='ESP'")), 18000.0);
+        const qint64 rows = count(QStringLiteral("select count(*) from cash"));
+        retype(p->ciPay, QStringLiteral("20000.5"));
+        key(p->ciPay, Qt::Key_Return);
+        QCOMPARE(prompts(), QStringList{QStringLiteral("Angka harus bulat, tanpa desimal")});
+        QCOMPARE(count(QStringLiteral("select count(*) from cash")), rows);
+    }
+
     // A key the main window turned into an action goes no further; a key it
     // did not act on still reaches the focused control.
     void windowKeysGoNoFurther()
