@@ -844,7 +844,7 @@ void CashierPanelView::InsertTR(bool pay)
         refuse(QStringLiteral("Uang yang dibayarkan belum diisi"), ciPay);
         return;
     } else if (AmountOf(ciBack->Text()) < 0) {
-        refuse(QStringLiteral("Uang yang dibayarkan tidak cukup"), ciPay);
+        refuse(platform::OwnText("cPaidShort", QStringLiteral("Uang yang dibayarkan tidak cukup")), ciPay);
         return;
     }
 

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "lang/mlang.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -476,7 +477,7 @@ void fMaster::bDelete_Click()
     const std::optional<QString> row = chosenRow();
     if (!row)
         return;
-    if (MsgConfirm(QStringLiteral("Hapus Item terpilih?"), MsgTitleConfirm) != 1)
+    if (MsgConfirm(platform::OwnText("cDeleteSelected", QStringLiteral("Hapus Item terpilih?")), MsgTitleConfirm) != 1)
         return;
     if (deleteRows({*row}) > 0)
         MsgWarn(catalogue::GoneMessage(catalogue::RowCode(*row)), MsgTitleWarn);

@@ -12,6 +12,7 @@
 #include "catalogue/model/pagedlist.h"
 #include "core/app.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "data/spreadsheet.h"
 #include "lang/mlang.h"
 #include "platform/controls.h"
@@ -524,8 +525,9 @@ void InventoryPanelView::ibDelete_Click()
     const std::optional<QString> row = chosenRow(word);
     if (!row)
         return;
-    const QString prompt =
-        layout == Layout::Joined ? QStringLiteral("Hapus item terpilih?") : QStringLiteral("Hapus Item terpilih?");
+    const QString prompt = layout == Layout::Joined
+                               ? platform::OwnText("cDeleteSelectedItem", QStringLiteral("Hapus item terpilih?"))
+                               : platform::OwnText("cDeleteSelected", QStringLiteral("Hapus Item terpilih?"));
     if (mMain::MsgConfirm(prompt, mMain::MsgTitleConfirm) != 1) {
         FilliiCategory2();
         FilliItems(QString());

@@ -241,19 +241,34 @@ QString UserNameForm(const QString& text)
 
 // ---------------------------------------------------------------- messages
 
+namespace {
+// The three titles every message box takes are the program's own texts;
+// a caller's other title is its own.
+QString boxTitle(const QString& title)
+{
+    if (title == MsgTitleInfo)
+        return platform::OwnText("cTitleInfo", title);
+    if (title == MsgTitleWarn)
+        return platform::OwnText("cTitleWarn", title);
+    if (title == platform::MsgTitleConfirm)
+        return platform::OwnText("cTitleConfirm", title);
+    return title;
+}
+} // namespace
+
 void MsgInfo(const QString& prompt, const QString& title)
 {
-    app().backend().messageBox(platform::MsgKind::Info, prompt, title);
+    app().backend().messageBox(platform::MsgKind::Info, prompt, boxTitle(title));
 }
 
 void MsgWarn(const QString& prompt, const QString& title)
 {
-    app().backend().messageBox(platform::MsgKind::Warning, prompt, title);
+    app().backend().messageBox(platform::MsgKind::Warning, prompt, boxTitle(title));
 }
 
 int MsgConfirm(const QString& prompt, const QString& title)
 {
-    return app().backend().messageBox(platform::MsgKind::Question, prompt, title) == platform::MsgOK ? 1 : 2;
+    return app().backend().messageBox(platform::MsgKind::Question, prompt, boxTitle(title)) == platform::MsgOK ? 1 : 2;
 }
 
 // ---------------------------------------------------------------- dialogs, files

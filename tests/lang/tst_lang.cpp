@@ -1,6 +1,8 @@
 // Languages: the language box, the remembered choice, lookups and captions.
+#include "core/mmain.h"
 #include "data/spreadsheet.h"
 #include "lang/mlang.h"
+#include "platform/form.h"
 #include "shell/fmain.h"
 #include "support/fixture.h"
 
@@ -143,6 +145,18 @@ private slots:
                                                                       : "Koneksi database gagal\nBerkas ini bukan")));
             m()->iLanguage->setListIndex(1);
         }
+    }
+
+    // The titles of message boxes and dialogs are texts of the language set
+    // too; a dialog still knows its mode by its caption.
+    void titlesFollowTheLanguage()
+    {
+        startWith(QStringLiteral("English"));
+        mMain::MsgWarn(QStringLiteral("x"), mMain::MsgTitleWarn);
+        QCOMPARE(fx->ui->messages.last().title, QStringLiteral("Warning"));
+        const platform::Form edit(QStringLiteral("fTitle"), QStringLiteral("Ubah"));
+        QCOMPARE(edit.windowTitle(), QStringLiteral("Edit"));
+        QCOMPARE(edit.Caption(), QStringLiteral("Ubah"));
     }
 
     // The main window's rows, and those of every other window that exists.
