@@ -441,7 +441,8 @@ std::optional<QString> fMaster::chosenRow()
 {
     DbConnection& db = app().DbConn();
     const std::optional<QString> row = catalogue::ChosenRow(
-        *iItems, [&](const QString& shown) { return catalogue::TableRowShown(db, TableName, shown); });
+        *iItems, [&](const QString& shown) { return catalogue::TableRowShown(db, TableName, shown); },
+        [&](const QString& code) { return catalogue::CodeExists(db, TableName, code); });
     if (!row)
         FilliCategory2();
     return row;

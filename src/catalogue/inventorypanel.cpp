@@ -481,8 +481,9 @@ void InventoryPanelView::ibAdd_Click()
 std::optional<QString> InventoryPanelView::chosenRow(const QString& word)
 {
     DbConnection& db = app().DbConn();
-    const std::optional<QString> row =
-        catalogue::ChosenRow(*iiItems, [&](const QString& shown) { return inventory::RowShown(db, word, shown); });
+    const std::optional<QString> row = catalogue::ChosenRow(
+        *iiItems, [&](const QString& shown) { return inventory::RowShown(db, word, shown); },
+        [&](const QString& code) { return inventory::CodeHeld(db, word, code); });
     if (!row) {
         FilliiCategory2();
         FilliItems(QString());

@@ -223,6 +223,42 @@ private slots:
         QCOMPARE(fx->ui->shownModal.size(), 3);
     }
 
+    // Codes and names stored with a trailing blank by an earlier release are
+    // reached; a save that changes nothing writes nothing, a real change
+    // trims them. A row changed elsewhere is told as changed, not as gone.
+    void blankPaddedAndChangedRows()
+    {
+        seed();
+        mMain::ExecSQL("update SaleItems set code='ESK ', `name`='Es Kopi Susu ' where code='ESK'");
+        fx->main->bInventory_Click();
+        panel()->iiTable->setListIndex(1);
+        fAdd* a = AddWindow();
+        fx->ui->scripts["fAdd"] = [&](platform::Form*) { a->bSave->click(); };
+        list()->setListIndex(rowOf("ESK"));
+        panel()->ibEdit->click();
+        QCOMPARE(fx->ui->prompts(), QStringList());
+        QCOMPARE(rowsOf("select code || '|' || `name` from SaleItems where price=20000"),
+                 QStringList{"ESK |Es Kopi Susu "});
+        fx->ui->scripts["fAdd"] = [&](platform::Form*) {
+            a->iPrice->setText("21000");
+            a->bSave->click();
+        };
+        list()->setListIndex(rowOf("ESK"));
+        panel()->ibEdit->click();
+        QCOMPARE(rowsOf("select code || '|' || `name` from SaleItems where price=21000"),
+                 QStringList{"ESK|Es Kopi Susu"});
+
+        list()->setListIndex(rowOf("ESK"));
+        mMain::ExecSQL("update SaleItems set price=22000 where code='ESK'");
+        panel()->ibEdit->click();
+        QCOMPARE(fx->ui->lastPrompt(), catalogue::ChangedMessage("ESK"));
+        mMain::ExecSQL("update SaleItems set code='ESK ' where code='ESK'");
+        list()->setListIndex(rowOf("ESK"));
+        fx->ui->answers = {1};
+        panel()->ibDelete->click();
+        QCOMPARE(rowsOf("select code from SaleItems where code like 'ESK%'"), QStringList());
+    }
+
     // A double click opens the edit and leaves the row's mark as it was.
     void doubleClickEdits()
     {
