@@ -233,21 +233,18 @@ private slots:
         fx->main->bInventory_Click();
         panel()->iiTable->setListIndex(1);
         fAdd* a = AddWindow();
-        fx->ui->scripts["fAdd"] = [&](platform::Form*) { a->bSave->click(); };
-        list()->setListIndex(rowOf("ESK"));
-        panel()->ibEdit->click();
+        const QString rowNow = "select code, `name`, price from SaleItems where code like 'ESK%'";
+        for (const auto& [price, stored] :
+             {std::pair{"20000", "ESK |Es Kopi Susu |20000"}, std::pair{"21000", "ESK|Es Kopi Susu|21000"}}) {
+            fx->ui->scripts["fAdd"] = [&](platform::Form*) {
+                a->iPrice->setText(QLatin1String(price));
+                a->bSave->click();
+            };
+            list()->setListIndex(rowOf("ESK"));
+            panel()->ibEdit->click();
+            QCOMPARE(rowsOf(rowNow), QStringList{QLatin1String(stored)});
+        }
         QCOMPARE(fx->ui->prompts(), QStringList());
-        QCOMPARE(rowsOf("select code || '|' || `name` from SaleItems where price=20000"),
-                 QStringList{"ESK |Es Kopi Susu "});
-        fx->ui->scripts["fAdd"] = [&](platform::Form*) {
-            a->iPrice->setText("21000");
-            a->bSave->click();
-        };
-        list()->setListIndex(rowOf("ESK"));
-        panel()->ibEdit->click();
-        QCOMPARE(rowsOf("select code || '|' || `name` from SaleItems where price=21000"),
-                 QStringList{"ESK|Es Kopi Susu"});
-
         list()->setListIndex(rowOf("ESK"));
         mMain::ExecSQL("update SaleItems set price=22000 where code='ESK'");
         panel()->ibEdit->click();

@@ -131,6 +131,11 @@ private slots:
     void ownTextsFollowTheLanguage()
     {
         startWith(QStringLiteral("English"));
+        // Box and dialog titles too; a dialog still knows its mode.
+        mMain::MsgWarn(QStringLiteral("x"), mMain::MsgTitleWarn);
+        QCOMPARE(fx->ui->messages.last().title, QStringLiteral("Warning"));
+        const platform::Form edit(QStringLiteral("fTitle"), QStringLiteral("Ubah"));
+        QVERIFY(edit.windowTitle() == QLatin1String("Edit") && edit.Caption() == QLatin1String("Ubah"));
         fx->ui->openSucceeds = false;
         QFile junk(fx->path(QStringLiteral("Junk.cdb")));
         QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("no database") > 0);
@@ -145,18 +150,6 @@ private slots:
                                                                       : "Koneksi database gagal\nBerkas ini bukan")));
             m()->iLanguage->setListIndex(1);
         }
-    }
-
-    // The titles of message boxes and dialogs are texts of the language set
-    // too; a dialog still knows its mode by its caption.
-    void titlesFollowTheLanguage()
-    {
-        startWith(QStringLiteral("English"));
-        mMain::MsgWarn(QStringLiteral("x"), mMain::MsgTitleWarn);
-        QCOMPARE(fx->ui->messages.last().title, QStringLiteral("Warning"));
-        const platform::Form edit(QStringLiteral("fTitle"), QStringLiteral("Ubah"));
-        QCOMPARE(edit.windowTitle(), QStringLiteral("Edit"));
-        QCOMPARE(edit.Caption(), QStringLiteral("Ubah"));
     }
 
     // The main window's rows, and those of every other window that exists.
