@@ -79,14 +79,15 @@ void UpperText(platform::TextBox* field);
 // no typing limit stopped) is refused with a message and the focus on its
 // field. True when every field holds its figure.
 bool FiguresFit(std::initializer_list<platform::TextBox*> fields);
-// The form a user name takes on leaving its box: the first character upper
-// case, the rest lower case.
 // Before a write: a figure box whose text is no figure for it (a fraction
 // where whole figures go, a text that means a thousand in one convention
 // and one in the other, more than 15 significant digits) is refused in
 // words with the focus on it, never taken as another number.
 bool FiguresRead(std::initializer_list<platform::TextBox*> fields);
+// What the operator is told of a figure with that fault.
 QString FigureFaultText(platform::FigureFault fault);
+// The form a user name takes on leaving its box: the first character upper
+// case, the rest lower case.
 QString UserNameForm(const QString& text);
 
 // ---- Message boxes (the callers pass MsgTitleInfo, MsgTitleWarn or
