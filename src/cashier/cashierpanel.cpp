@@ -585,12 +585,12 @@ void CashierPanelView::ciQuantity_KeyPress(int& KeyAscii)
 
 void CashierPanelView::ciSubtotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciTotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 // ---------------------------------------------------------------- adding a line
@@ -811,11 +811,13 @@ void CashierPanelView::InsertTR(bool pay)
     if (!pay) {
         ciPay->setText(ciTotalTax->Text());
         tCount_Timer();
+    } else if (!FiguresRead({ciPay})) {
+        return;
     } else if (AmountOf(ciPay->Text()) == 0) {
         refuse(QStringLiteral("Uang yang dibayarkan belum diisi"), ciPay);
         return;
     } else if (AmountOf(ciBack->Text()) < 0) {
-        refuse(QStringLiteral("Uang yang dibayarkan tidak cukup"), ciPay);
+        refuse(platform::OwnText("cPaidShort", QStringLiteral("Uang yang dibayarkan tidak cukup")), ciPay);
         return;
     }
 

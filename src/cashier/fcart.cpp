@@ -250,12 +250,12 @@ void fCart::ciDiscount_KeyPress(int& KeyAscii)
 
 void fCart::ciSubtotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void fCart::ciTotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void fCart::ciQuantity_KeyPress(int& KeyAscii)

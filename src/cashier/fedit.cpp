@@ -94,6 +94,8 @@ void fEdit::bSave_Click()
         iQuantity->setFocus();
         return;
     }
+    if (!FiguresRead({iSubtotal, iTotal}))
+        return;
     LineEdit e;
     e.quantity = q;
     for (auto [field, value] : {std::pair{iSubtotal, &e.subtotal}, std::pair{iTotal, &e.total}}) {
@@ -174,7 +176,7 @@ void fEdit::iTotal_KeyDown(int& KeyCode, int)
 
 void fEdit::iSubtotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void fEdit::iQuantity_KeyPress(int& KeyAscii)
@@ -184,5 +186,5 @@ void fEdit::iQuantity_KeyPress(int& KeyAscii)
 
 void fEdit::iTotal_KeyPress(int& KeyAscii)
 {
-    KeyAscii = NumericOnly(KeyAscii, false);
+    KeyAscii = FigureKey(KeyAscii);
 }

@@ -226,6 +226,8 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent, const QList
         f.ciQuantity->setFocus();
         return false;
     }
+    if (!FiguresRead({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciTotal}))
+        return false;
     // The price takes any key: a text that is no amount is refused rather
     // than stored as a price of 0.
     for (TextBox* amount : {f.ciPrice, f.ciSubtotal, f.ciTotal}) {
@@ -244,6 +246,13 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent, const QList
     }
     if (!NoNegativePrice({f.ciPrice, f.ciSubtotal, f.ciTotal}))
         return false;
+    // A discount beyond the price would book a negative net price.
+    if ((discountPercent && PercentOf(f.ciDiscount->Text()) > 100) ||
+        AmountOf(f.ciDiscountN->Text()) > AmountOf(f.ciPrice->Text())) {
+        MsgWarn(catalogue::DiscountTooBigMessage(), MsgTitleWarn);
+        (discountPercent ? f.ciDiscount : f.ciDiscountN)->setFocus();
+        return false;
+    }
     if (!FiguresFit({f.ciPrice, f.ciDiscountN, f.ciSubtotal, f.ciQuantity, f.ciTotal}))
         return false;
     LineEntry e;

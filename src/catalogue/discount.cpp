@@ -17,9 +17,15 @@ void AskNominalDiscount(const platform::TextBox& price, platform::TextBox& disco
         app().backend().inputBox(QStringLiteral("Masukan nilai discount nominal:"), app().AppTitle, QString());
     if (price.Text().isEmpty())
         return;
+    if (platform::ReadBoxFigure(answer, true).fault == platform::FigureFault::TooManyDigits) {
+        mMain::MsgWarn(mMain::FigureFaultText(platform::FigureFault::TooManyDigits), mMain::MsgTitleWarn);
+        return;
+    }
     const std::optional<QString> percent = NominalDiscountText(answer, mMain::ParseAmount(price.Text()));
     if (!percent)
         mMain::MsgWarn(platform::OwnText("cNotAFigure", platform::NotAFigure), mMain::MsgTitleWarn);
+    else if (!percent->isEmpty() && platform::Val(*percent) > 100)
+        mMain::MsgWarn(DiscountTooBigMessage(), mMain::MsgTitleWarn);
     else if (!percent->isEmpty())
         discount.setText(*percent);
 }

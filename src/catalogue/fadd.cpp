@@ -211,16 +211,21 @@ void fAdd::bSave_Click()
     const catalogue::Item item = fieldsItem();
     if (item.code.isEmpty())
         return refuse(QStringLiteral("Kode belum diisi"), iCode);
-    if (iCategory->Text().isEmpty())
+    // A category or name of blanks only lists and prints as nothing.
+    if (iCategory->Text().trimmed().isEmpty())
         return refuse(QStringLiteral("Kategori belum diisi"), iCategory);
-    if (iName->Text().isEmpty())
+    if (iName->Text().trimmed().isEmpty())
         return refuse(QStringLiteral("Deskripsi belum diisi"), iName);
+    if (!FiguresRead({iPrice}))
+        return;
     bool ok = false;
     const double price = ParseAmount(iPrice->Text(), &ok);
     if (!ok || price == 0)
         return refuse(QStringLiteral("Harga belum diisi"), iPrice);
     if (catalogue::IsReservedCode(item.code))
         return refuse(catalogue::ReservedCodeMessage(), iCode);
+    if (item.discount > 100)
+        return refuse(catalogue::DiscountTooBigMessage(), iDiscount);
 
     if (isAdd()) {
         const catalogue::Outcome added =

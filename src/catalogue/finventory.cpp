@@ -254,14 +254,17 @@ void fInventory::bSave_Click()
         refuse(QStringLiteral("Kode belum diisi"), iCode);
         return;
     }
-    if (iCategory->Text().isEmpty()) {
+    // A category or name of blanks only lists and prints as nothing.
+    if (iCategory->Text().trimmed().isEmpty()) {
         refuse(QStringLiteral("Kategori belum diisi"), iCategory);
         return;
     }
-    if (iName->Text().isEmpty()) {
+    if (iName->Text().trimmed().isEmpty()) {
         refuse(QStringLiteral("Deskripsi belum diisi"), iName);
         return;
     }
+    if (!mMain::FiguresRead({iPriceSH, iPriceSL}))
+        return;
     if (item.priceShop == 0) {
         refuse(QStringLiteral("Harga Beli belum diisi"), iPriceSH);
         return;
@@ -272,6 +275,10 @@ void fInventory::bSave_Click()
     }
     if (catalogue::IsReservedCode(item.code)) {
         refuse(catalogue::ReservedCodeMessage(), iCode);
+        return;
+    }
+    if (item.discountShop > 100 || item.discountSale > 100) {
+        refuse(catalogue::DiscountTooBigMessage(), item.discountShop > 100 ? iDiscountSH : iDiscountSL);
         return;
     }
     // The item is bought, sold and held in stock: its writes change both.

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "lang/mlang.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -440,7 +441,8 @@ std::optional<QString> fMaster::chosenRow()
 {
     DbConnection& db = app().DbConn();
     const std::optional<QString> row = catalogue::ChosenRow(
-        *iItems, [&](const QString& shown) { return catalogue::TableRowShown(db, TableName, shown); });
+        *iItems, [&](const QString& shown) { return catalogue::TableRowShown(db, TableName, shown); },
+        [&](const QString& code) { return catalogue::CodeExists(db, TableName, code); });
     if (!row)
         FilliCategory2();
     return row;
@@ -476,7 +478,7 @@ void fMaster::bDelete_Click()
     const std::optional<QString> row = chosenRow();
     if (!row)
         return;
-    if (MsgConfirm(QStringLiteral("Hapus Item terpilih?"), MsgTitleConfirm) != 1)
+    if (MsgConfirm(platform::OwnText("cDeleteSelected", QStringLiteral("Hapus Item terpilih?")), MsgTitleConfirm) != 1)
         return;
     if (deleteRows({*row}) > 0)
         MsgWarn(catalogue::GoneMessage(catalogue::RowCode(*row)), MsgTitleWarn);

@@ -12,6 +12,7 @@
 #include "catalogue/model/pagedlist.h"
 #include "core/app.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "data/spreadsheet.h"
 #include "lang/mlang.h"
 #include "platform/controls.h"
@@ -480,8 +481,9 @@ void InventoryPanelView::ibAdd_Click()
 std::optional<QString> InventoryPanelView::chosenRow(const QString& word)
 {
     DbConnection& db = app().DbConn();
-    const std::optional<QString> row =
-        catalogue::ChosenRow(*iiItems, [&](const QString& shown) { return inventory::RowShown(db, word, shown); });
+    const std::optional<QString> row = catalogue::ChosenRow(
+        *iiItems, [&](const QString& shown) { return inventory::RowShown(db, word, shown); },
+        [&](const QString& code) { return inventory::CodeHeld(db, word, code); });
     if (!row) {
         FilliiCategory2();
         FilliItems(QString());
@@ -524,8 +526,9 @@ void InventoryPanelView::ibDelete_Click()
     const std::optional<QString> row = chosenRow(word);
     if (!row)
         return;
-    const QString prompt =
-        layout == Layout::Joined ? QStringLiteral("Hapus item terpilih?") : QStringLiteral("Hapus Item terpilih?");
+    const QString prompt = layout == Layout::Joined
+                               ? platform::OwnText("cDeleteSelectedItem", QStringLiteral("Hapus item terpilih?"))
+                               : platform::OwnText("cDeleteSelected", QStringLiteral("Hapus Item terpilih?"));
     if (mMain::MsgConfirm(prompt, mMain::MsgTitleConfirm) != 1) {
         FilliiCategory2();
         FilliItems(QString());

@@ -9,7 +9,8 @@
 
 namespace catalogue {
 
-std::optional<QString> ChosenRow(platform::ListBox& list, const std::function<bool(const QString&)>& shown)
+std::optional<QString> ChosenRow(platform::ListBox& list, const std::function<bool(const QString&)>& shown,
+                                 const std::function<bool(const QString& code)>& exists)
 {
     const int row = list.ListIndex();
     if (row < 2)
@@ -18,7 +19,8 @@ std::optional<QString> ChosenRow(platform::ListBox& list, const std::function<bo
     list.forgetRows();
     if (list.List(row) == seen && shown(seen))
         return seen;
-    mMain::MsgWarn(GoneMessage(RowCode(seen)), mMain::MsgTitleWarn);
+    const QString code = RowCode(seen);
+    mMain::MsgWarn(exists(code) ? ChangedMessage(code) : GoneMessage(code), mMain::MsgTitleWarn);
     return std::nullopt;
 }
 

@@ -20,8 +20,11 @@ namespace catalogue {
 
 // The current record row (from row 2 on) as shown, once it is read again
 // by its key and `shown` finds its record as it shows it; nothing, after
-// telling the operator, when it is gone or another record holds its place.
-std::optional<QString> ChosenRow(platform::ListBox& list, const std::function<bool(const QString&)>& shown);
+// telling the operator, when it is gone or another record holds its place,
+// or when it was changed meanwhile (`exists` still finds its code), which
+// is told as a change: the list shows it anew.
+std::optional<QString> ChosenRow(platform::ListBox& list, const std::function<bool(const QString&)>& shown,
+                                 const std::function<bool(const QString& code)>& exists);
 
 // The marked record rows, in the list's order, as shown (a row never shown
 // as it is now).

@@ -98,6 +98,13 @@ int NumericOnly(int keyAscii, bool allowComma)
     return 0;
 }
 
+int FigureKey(int keyAscii)
+{
+    if (keyAscii == '.')
+        return keyAscii;
+    return NumericOnly(keyAscii, true);
+}
+
 int QuantityKey(int keyAscii, const QString& text)
 {
     if (keyAscii == '.')
@@ -124,31 +131,57 @@ int ProperKey(int keyAscii, const QString& text)
 // How many group separators FormatNumberBox last showed in a box.
 constexpr const char* kGroupsShown = "orvGroupsShown";
 
+namespace {
+// A text the operator typed into a whole-amount box, read as typed: the
+// figure it is, or nothing while it is no whole figure yet ("1.", "1,5",
+// "1.000,5"), which stays as typed and is refused where it is read. A
+// digit typed into or deleted from a grouped text ("1,234" then "5")
+// leaves its groups out of place: they are laid out anew. A separator the
+// operator typed (more than the text last shown held) stays as typed.
+std::optional<double> typedWhole(const platform::TextBox* box, const QString& text)
+{
+    const QChar last = text.back();
+    if (last == QLatin1Char(',') || last == QLatin1Char('.'))
+        return std::nullopt;
+    const platform::FigureReading read = platform::ReadBoxFigure(text, false);
+    if (read.fault == platform::FigureFault::None)
+        return read.value;
+    const QString group = QLocale().groupSeparator();
+    if (text.count(group) > box->property(kGroupsShown).toLongLong())
+        return std::nullopt;
+    QString bare = text;
+    bare.remove(group);
+    if (group == QString(QChar(0x00A0)) || group == QString(QChar(0x202F)))
+        bare.remove(QLatin1Char(' '));
+    const platform::FigureReading laidOut = platform::ReadBoxFigure(bare, false);
+    if (laidOut.fault != platform::FigureFault::None)
+        return std::nullopt;
+    return laidOut.value;
+}
+} // namespace
+
 void FormatNumberBox(platform::TextBox* box)
 {
     const QString text = box->Text();
-    // A decimal separator just typed waits for its digits.
-    if (!text.isEmpty() && !text.endsWith(QLocale().decimalPoint())) {
-        bool ok = false;
-        double v = ParseAmount(text, &ok);
-        const QString group = QLocale().groupSeparator();
-        if (!ok) {
-            // A digit typed into or deleted from a grouped text ("1,234"
-            // then "5") leaves its groups out of place: they are laid out
-            // anew. A separator the operator typed (more than the text last
-            // shown held: "1,5") stays as typed, and the figure is refused
-            // where it is read, never taken as 15.
-            QString bare = text;
-            bare.remove(group);
-            if (group == QString(QChar(0x00A0)) || group == QString(QChar(0x202F)))
-                bare.remove(QLatin1Char(' '));
-            v = ParseAmount(bare, &ok);
-            ok = ok && text.count(group) <= box->property(kGroupsShown).toLongLong();
+    if (!text.isEmpty()) {
+        std::optional<double> v;
+        if (box->isModified()) {
+            // Typed or pasted: shown grouped only when it is the very figure
+            // typed, so that no later key meets another number.
+            v = typedWhole(box, text);
+        } else if (!text.endsWith(QLocale().decimalPoint())) {
+            // Written by the program (a price, a computed total): its own
+            // number text, shown in whole units.
+            bool ok = false;
+            const double n = ParseAmount(text, &ok);
+            if (ok)
+                v = n;
         }
-        if (ok) {
-            const QString shown = FormatAmount(v);
-            box->setProperty(kGroupsShown, shown.count(group));
-            box->setText(shown);
+        if (v) {
+            const QString shown = FormatAmount(*v);
+            box->setProperty(kGroupsShown, shown.count(QLocale().groupSeparator()));
+            if (shown != text)
+                box->setText(shown);
         }
     }
     box->setCursorPosition(box->Text().size());
@@ -173,6 +206,35 @@ bool FiguresFit(std::initializer_list<platform::TextBox*> fields)
     return true;
 }
 
+bool FiguresRead(std::initializer_list<platform::TextBox*> fields)
+{
+    for (platform::TextBox* box : fields) {
+        const platform::FigureFault fault = platform::ReadBoxFigure(box->Text(), box->FigureDecimals).fault;
+        if (fault == platform::FigureFault::None)
+            continue;
+        // A text that is no figure at all is told in the box's own words.
+        const bool ownWords = fault == platform::FigureFault::NotAFigure && !box->FigureMessage.isEmpty();
+        MsgWarn(ownWords ? box->FigureMessage : FigureFaultText(fault), MsgTitleWarn);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString FigureFaultText(platform::FigureFault fault)
+{
+    switch (fault) {
+    case platform::FigureFault::Fraction:
+        return platform::OwnText("cFigureWhole", QStringLiteral("Angka harus bulat, tanpa desimal"));
+    case platform::FigureFault::Ambiguous:
+        return platform::OwnText("cFigureAmbiguous", QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
+    case platform::FigureFault::TooManyDigits: return platform::OwnText("cFigureTooLong", platform::FigureTooLong);
+    case platform::FigureFault::NotAFigure:
+    case platform::FigureFault::None: break;
+    }
+    return platform::OwnText("cNotAFigure", platform::NotAFigure);
+}
+
 QString UserNameForm(const QString& text)
 {
     // Names are stored without blanks around them; one typed or pasted with
@@ -183,19 +245,34 @@ QString UserNameForm(const QString& text)
 
 // ---------------------------------------------------------------- messages
 
+namespace {
+// The three titles every message box takes are the program's own texts;
+// a caller's other title is its own.
+QString boxTitle(const QString& title)
+{
+    if (title == MsgTitleInfo)
+        return platform::OwnText("cTitleInfo", title);
+    if (title == MsgTitleWarn)
+        return platform::OwnText("cTitleWarn", title);
+    if (title == platform::MsgTitleConfirm)
+        return platform::OwnText("cTitleConfirm", title);
+    return title;
+}
+} // namespace
+
 void MsgInfo(const QString& prompt, const QString& title)
 {
-    app().backend().messageBox(platform::MsgKind::Info, prompt, title);
+    app().backend().messageBox(platform::MsgKind::Info, prompt, boxTitle(title));
 }
 
 void MsgWarn(const QString& prompt, const QString& title)
 {
-    app().backend().messageBox(platform::MsgKind::Warning, prompt, title);
+    app().backend().messageBox(platform::MsgKind::Warning, prompt, boxTitle(title));
 }
 
 int MsgConfirm(const QString& prompt, const QString& title)
 {
-    return app().backend().messageBox(platform::MsgKind::Question, prompt, title) == platform::MsgOK ? 1 : 2;
+    return app().backend().messageBox(platform::MsgKind::Question, prompt, boxTitle(title)) == platform::MsgOK ? 1 : 2;
 }
 
 // ---------------------------------------------------------------- dialogs, files

@@ -61,6 +61,10 @@ int ConfigNumber(const QString& key);
 void FocusOn(QWidget* field);
 void FocusOff(QWidget* field);
 int NumericOnly(int keyAscii, bool allowComma);
+// The keys of a whole-amount box: digits, Backspace and both separators,
+// so that a mark typed is read (a thousands mark) or refused in words (a
+// decimal one), never dropped to turn "2,5" into 25.
+int FigureKey(int keyAscii);
 // The key rule of a quantity: a typed "." becomes ","; a second comma is
 // refused; then digits, Backspace and the comma pass. text is the field's
 // text without its selection. Returns the key to type (0 refuses it).
@@ -75,6 +79,13 @@ void UpperText(platform::TextBox* field);
 // no typing limit stopped) is refused with a message and the focus on its
 // field. True when every field holds its figure.
 bool FiguresFit(std::initializer_list<platform::TextBox*> fields);
+// Before a write: a figure box whose text is no figure for it (a fraction
+// where whole figures go, a text that means a thousand in one convention
+// and one in the other, more than 15 significant digits) is refused in
+// words with the focus on it, never taken as another number.
+bool FiguresRead(std::initializer_list<platform::TextBox*> fields);
+// What the operator is told of a figure with that fault.
+QString FigureFaultText(platform::FigureFault fault);
 // The form a user name takes on leaving its box: the first character upper
 // case, the rest lower case.
 QString UserNameForm(const QString& text);

@@ -239,6 +239,46 @@ std::optional<Figure> ReadFigure(const QString& text, FigureRule rule, FigureSou
     return Figure{v, QString::fromLatin1(plain)};
 }
 
+namespace {
+// Digits that carry the value: no leading zeros, no zeros closing a
+// fraction. A whole figure's own trailing zeros count, as Num writes them.
+int significantDigits(const QString& plain)
+{
+    QString digits = plain;
+    digits.remove(QLatin1Char('-'));
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+        digits.remove(QLatin1Char('.'));
+    }
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits.at(lead) == QLatin1Char('0'))
+        ++lead;
+    return int(digits.size() - lead);
+}
+} // namespace
+
+FigureReading ReadBoxFigure(const QString& text, bool decimals)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<Figure> f = ReadFigure(text, {decimals, true}, FigureSource::Written);
+    if (!f) {
+        // Which reading the text misses tells the operator what to change.
+        if (!decimals && ReadFigure(text, {true, true}, FigureSource::Written))
+            return {0, FigureFault::Fraction};
+        if (decimals && ReadFigure(text, {false, true}, FigureSource::Written))
+            return {0, FigureFault::Ambiguous};
+        return {0, FigureFault::NotAFigure};
+    }
+    if (significantDigits(f->plain) > 15)
+        return {0, FigureFault::TooManyDigits};
+    return {f->value, FigureFault::None};
+}
+
 QString Num(double value)
 {
     if (!std::isfinite(value))

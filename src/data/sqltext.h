@@ -76,6 +76,21 @@ struct Figure {
 // letters, a sign the rule does not take, separators out of place, an
 // empty text). ParseAmount and ParseQuantity read a field's own text by it.
 std::optional<Figure> ReadFigure(const QString& text, FigureRule rule, FigureSource source);
+// What keeps a box's text from being the figure it shows.
+enum class FigureFault {
+    None,
+    NotAFigure,   // letters, separators out of place, a second decimal mark
+    Ambiguous,    // "1,000" where a thousand and one are both meant somewhere
+    Fraction,     // a fraction where whole figures go
+    TooManyDigits // more than the 15 significant digits a number keeps
+};
+// A box's text read by the one reader, as it was typed or pasted, and why
+// it is no figure for that box when it is none. An empty text is 0.
+struct FigureReading {
+    double value = 0;
+    FigureFault fault = FigureFault::None;
+};
+FigureReading ReadBoxFigure(const QString& text, bool decimals);
 // "#,##0": whole units after the rounding rule, with the display locale's
 // group separator.
 QString FormatAmount(double value);

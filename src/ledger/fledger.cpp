@@ -283,9 +283,13 @@ void fLedger::iItemsSelected()
 
 // ---------------------------------------------------------------- arithmetic
 
+// The amount follows every change of the net price, typed, pasted or
+// picked, as it follows the quantity: a row never books a total that its
+// price and quantity do not give.
 void fLedger::iPrice_Change()
 {
     FormatNumberBox(iPrice);
+    iQuantity_Change();
 }
 
 void fLedger::iQuantity_Change()
@@ -447,6 +451,8 @@ ledger::JournalEntry fLedger::entry() const
 
 void fLedger::bSave_Click()
 {
+    if (!FiguresRead({iPrice, iTotal}))
+        return;
     const ledger::JournalEntry e = entry();
     const ledger::EntryProblem problem = ledger::CheckEntry(e);
     if (problem != ledger::EntryProblem::None) {

@@ -412,7 +412,8 @@ void LedgerPanelView::lbDelete_Click()
 {
     if (GetSelectedLiLedgerID() == 0)
         return;
-    if (mMain::MsgConfirm(QStringLiteral("Hapus Item terpilih?"), mMain::MsgTitleConfirm) != 1)
+    if (mMain::MsgConfirm(platform::OwnText("cDeleteSelected", QStringLiteral("Hapus Item terpilih?")),
+                          mMain::MsgTitleConfirm) != 1)
         return;
     const qint64 id = GetSelectedLiLedgerID();
     if (id == 0)

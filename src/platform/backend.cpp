@@ -265,7 +265,7 @@ QString OpenWorkbook(const std::function<void(const QString& path)>& write, cons
                 "cFileSaved",
                 QStringLiteral("Berkas sudah disimpan di:\n%1\nTidak ada program di komputer ini untuk membukanya."))
                 .arg(QDir::toNativeSeparators(path)),
-            MsgTitleInfo);
+            OwnText("cTitleInfo", MsgTitleInfo));
     return path;
 }
 

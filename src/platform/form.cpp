@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "data/owntext.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -63,12 +64,29 @@ void installKeyPreview()
     }
 }
 
+// The mode words are the program's own; any other title is the window's
+// design caption.
+QString shownTitle(const QString& caption)
+{
+    if (caption == QLatin1String("Ubah"))
+        return OwnText("cTitleEdit", caption);
+    if (caption == QLatin1String("Tambah"))
+        return OwnText("cTitleAdd", caption);
+    return caption;
+}
+
 } // namespace
+
+void Form::setCaption(const QString& t)
+{
+    m_caption = t;
+    setWindowTitle(shownTitle(t));
+}
 
 Form::Form(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);
-    setWindowTitle(caption);
+    setCaption(caption);
     setModal(false);
     installKeyPreview();
     if (Runtime* rt = Runtime::current())
@@ -124,6 +142,8 @@ void Form::Hide()
 
 void Form::showEvent(QShowEvent* e)
 {
+    // A language chosen since the caption was set.
+    setWindowTitle(shownTitle(m_caption));
     QDialog::showEvent(e);
     if (m_activatePending) {
         m_activatePending = false;

@@ -13,8 +13,10 @@ public:
     Form(const QString& name, const QString& caption, QWidget* parent = nullptr);
     ~Form() override;
 
-    QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& t) { setWindowTitle(t); }
+    // The caption is the dialog's mode word as the openers set it ("Tambah",
+    // "Ubah"); its title bar shows it in the language in use.
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& t);
     QString Tag;
     bool KeyPreview = true;
 
@@ -53,6 +55,7 @@ protected:
     void reject() override;
 
 private:
+    QString m_caption;
     bool m_activatePending = false;
     bool m_unloaded = false;
 };

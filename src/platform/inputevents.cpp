@@ -120,7 +120,7 @@ bool isPasteKey(const QKeyEvent* e)
 void tellFigureRefused(const QString& why)
 {
     if (Runtime* rt = Runtime::current())
-        rt->backend().messageBox(MsgKind::Warning, why, MsgTitleWarn);
+        rt->backend().messageBox(MsgKind::Warning, why, OwnText("cTitleWarn", MsgTitleWarn));
 }
 
 void tellFigureTooLong()

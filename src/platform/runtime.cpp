@@ -68,7 +68,7 @@ QString describe(std::exception_ptr e)
     } catch (const std::exception& err) {
         return QString::fromLocal8Bit(err.what());
     } catch (...) {
-        return QStringLiteral("Kesalahan yang tidak dikenal");
+        return OwnText("cUnknownError", QStringLiteral("Kesalahan yang tidak dikenal"));
     }
 }
 
@@ -104,7 +104,7 @@ void report(const QString& what, std::exception_ptr e)
     LogFailure(what, e);
     if (Runtime* rt = Runtime::current()) {
         rt->handlerFailed();
-        rt->backend().messageBox(MsgKind::Warning, rt->describeFailure(e), MsgTitleWarn);
+        rt->backend().messageBox(MsgKind::Warning, rt->describeFailure(e), OwnText("cTitleWarn", MsgTitleWarn));
     }
 }
 

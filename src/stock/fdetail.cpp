@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "data/owntext.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
 #include "stock/finout.h"
@@ -186,7 +187,8 @@ void fDetail::deleteLink(ListBox* list, stock::Side side, const QList<stock::Lin
     const int row = list->ListIndex();
     if (row < 0 || row >= shown.size())
         return;
-    if (mMain::MsgConfirm(QStringLiteral("Hapus yang terpilih?"), mMain::MsgTitleConfirm) != 1)
+    if (mMain::MsgConfirm(platform::OwnText("cDeleteChosen", QStringLiteral("Hapus yang terpilih?")),
+                          mMain::MsgTitleConfirm) != 1)
         return;
     // The link as its row showed it, or nothing: its id may be another's now.
     // The news reloads this window too (linksChanged).

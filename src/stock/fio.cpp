@@ -91,7 +91,7 @@ void fIO::bSave_Click()
         iCode->setFocus();
         return;
     }
-    if (iDescription->Text().isEmpty()) {
+    if (iDescription->Text().trimmed().isEmpty()) {
         mMain::MsgWarn(QStringLiteral("Deskripsi belum diisi"), mMain::MsgTitleWarn);
         iDescription->setFocus();
         return;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -185,6 +186,44 @@ private slots:
             for (const bool decimals : {false, true}) {
                 const std::optional<Figure> f = ReadFigure(text, {decimals, false}, FigureSource::Written);
                 QCOMPARE(f ? Num(f->value) : QStringLiteral("-"), decimals ? decimal : whole);
+            }
+        }
+    }
+
+    // A box's text as typed: the figure, or why it is none, alike in either
+    // locale; "ambiguous" is a thousand or one.
+    void readBoxFigure_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("decimal");
+        for (const auto& [text, whole, decimal] : std::initializer_list<std::array<const char*, 3>>{
+                 {"18.000", "18000", "ambiguous"},
+                 {"1,000", "1000", "ambiguous"},
+                 {"1.5", "fraction", "1.5"},
+                 {"2,5", "fraction", "2.5"},
+                 {"1.0", "fraction", "1"},
+                 {"50.000,50", "fraction", "50000.5"},
+                 {"1,2,3", "no", "no"},
+                 {"999999999999999", "999999999999999", "999999999999999"},
+                 {"123456789012345678", "long", "long"},
+                 {"0.1234567890123456", "fraction", "long"}})
+            QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(whole)
+                                << QString::fromLatin1(decimal);
+    }
+    void readBoxFigure()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, whole);
+        QFETCH(QString, decimal);
+        const char* faults[] = {"", "no", "ambiguous", "fraction", "long"};
+        for (const char* loc : {"en", "id"}) {
+            QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
+            for (const bool decimals : {false, true}) {
+                const FigureReading r = ReadBoxFigure(text, decimals);
+                const QString got =
+                    r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]);
+                QCOMPARE(got, decimals ? decimal : whole);
             }
         }
     }

@@ -223,6 +223,39 @@ private slots:
         QCOMPARE(fx->ui->shownModal.size(), 3);
     }
 
+    // Codes and names stored with a trailing blank by an earlier release are
+    // reached; a save that changes nothing writes nothing, a real change
+    // trims them. A row changed elsewhere is told as changed, not as gone.
+    void blankPaddedAndChangedRows()
+    {
+        seed();
+        mMain::ExecSQL("update SaleItems set code='ESK ', `name`='Es Kopi Susu ' where code='ESK'");
+        fx->main->bInventory_Click();
+        panel()->iiTable->setListIndex(1);
+        fAdd* a = AddWindow();
+        const QString rowNow = "select code, `name`, price from SaleItems where code like 'ESK%'";
+        for (const auto& [price, stored] :
+             {std::pair{"20000", "ESK |Es Kopi Susu |20000"}, std::pair{"21000", "ESK|Es Kopi Susu|21000"}}) {
+            fx->ui->scripts["fAdd"] = [&](platform::Form*) {
+                a->iPrice->setText(QLatin1String(price));
+                a->bSave->click();
+            };
+            list()->setListIndex(rowOf("ESK"));
+            panel()->ibEdit->click();
+            QCOMPARE(rowsOf(rowNow), QStringList{QLatin1String(stored)});
+        }
+        QCOMPARE(fx->ui->prompts(), QStringList());
+        list()->setListIndex(rowOf("ESK"));
+        mMain::ExecSQL("update SaleItems set price=22000 where code='ESK'");
+        panel()->ibEdit->click();
+        QCOMPARE(fx->ui->lastPrompt(), catalogue::ChangedMessage("ESK"));
+        mMain::ExecSQL("update SaleItems set code='ESK ' where code='ESK'");
+        list()->setListIndex(rowOf("ESK"));
+        fx->ui->answers = {1};
+        panel()->ibDelete->click();
+        QCOMPARE(rowsOf("select code from SaleItems where code like 'ESK%'"), QStringList());
+    }
+
     // A double click opens the edit and leaves the row's mark as it was.
     void doubleClickEdits()
     {

@@ -393,6 +393,28 @@ private slots:
         QCOMPARE(number(QStringLiteral("select quantity from Salecart where code='ESP'")), 1.5);
     }
 
+    // A typed figure is the figure typed: a point before three digits groups
+    // in a whole-amount box; any other mark stays as typed and is refused in
+    // words when the line is added or paid, never read as 2 or 25.
+    void typedFiguresKeepTheirFigure()
+    {
+        enterCode(QStringLiteral("ESP"));
+        const QString whole = QStringLiteral("Angka harus bulat, tanpa desimal");
+        for (const char* text : {"1.5", "1.0", "2,5", "18.000"}) {
+            p->ciPrice->selectAll();
+            type(p->ciPrice, QLatin1String(text));
+            p->cbAdd->click();
+        }
+        QCOMPARE(prompts(), (QStringList{whole, whole, whole}));
+        QCOMPARE(number(QStringLiteral("select total from Salecart where code='ESP'")), 18000.0);
+        const qint64 rows = count(QStringLiteral("select count(*) from cash"));
+        p->ciPay->selectAll();
+        type(p->ciPay, QStringLiteral("20000.5"));
+        key(p->ciPay, Qt::Key_Return);
+        QCOMPARE(prompts().last(), whole);
+        QCOMPARE(count(QStringLiteral("select count(*) from cash")), rows);
+    }
+
     // A key the main window turned into an action goes no further; a key it
     // did not act on still reaches the focused control.
     void windowKeysGoNoFurther()

@@ -1,6 +1,8 @@
 // Languages: the language box, the remembered choice, lookups and captions.
+#include "core/mmain.h"
 #include "data/spreadsheet.h"
 #include "lang/mlang.h"
+#include "platform/form.h"
 #include "shell/fmain.h"
 #include "support/fixture.h"
 
@@ -129,6 +131,11 @@ private slots:
     void ownTextsFollowTheLanguage()
     {
         startWith(QStringLiteral("English"));
+        // Box and dialog titles too; a dialog still knows its mode.
+        mMain::MsgWarn(QStringLiteral("x"), mMain::MsgTitleWarn);
+        QCOMPARE(fx->ui->messages.last().title, QStringLiteral("Warning"));
+        const platform::Form edit(QStringLiteral("fTitle"), QStringLiteral("Ubah"));
+        QVERIFY(edit.windowTitle() == QLatin1String("Edit") && edit.Caption() == QLatin1String("Ubah"));
         fx->ui->openSucceeds = false;
         QFile junk(fx->path(QStringLiteral("Junk.cdb")));
         QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("no database") > 0);

@@ -192,6 +192,26 @@ private slots:
         QCOMPARE(cash(), QStringLiteral("Cash: ") + FormatAmount(45000 - 700000 + 1000000 - 2500000));
     }
 
+    // The total follows a net price typed at the keyboard, as it follows
+    // the quantity; a price with a decimal mark is refused in words.
+    void typedNetPriceSetsTheTotal()
+    {
+        script([&] {
+            d->iAction->setListIndex(0);
+            type(d->iCode, QStringLiteral("esp"));
+            clearAndType(d->iPrice, QStringLiteral("1.5"));
+            d->bSave->click();
+            QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Angka harus bulat, tanpa desimal"));
+            QCOMPARE(focused(), static_cast<QWidget*>(d->iPrice));
+            clearAndType(d->iPrice, QStringLiteral("5000"));
+            QCOMPARE(d->iTotal->Text(), QStringLiteral("5,000"));
+            d->bSave->click();
+            d->bClose->click();
+        });
+        l->lbAdd->click();
+        QVERIFY2(row(1).contains(QStringLiteral("|5000|1|Gelas|5000|0|0|0|0|0|5000|0|")), qPrintable(row(1)));
+    }
+
     // The checks in their order, each with its field; nothing is written.
     // The warehouse setting off hides the warehouse.
     // A quantity that is no number is refused like an empty one; a code

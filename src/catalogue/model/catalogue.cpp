@@ -135,6 +135,11 @@ QString ReservedCodeMessage()
     return QStringLiteral("Kode 'DS' ataupun 'PN' tidak dapat digunakan\r\nKarena digunakan untuk Diskon dan PPN");
 }
 
+QString DiscountTooBigMessage()
+{
+    return platform::OwnText("cDiscountTooBig", QStringLiteral("Diskon tidak boleh melebihi harga (100%)"));
+}
+
 QString DuplicateMessage(const QString& code)
 {
     return QStringLiteral("Item dengan Kode %1 sudah ada, coba Kode lain").arg(Quote(code));
@@ -144,14 +149,20 @@ bool CodeExists(platform::DbConnection& db, const QString& table, const QString&
 {
     // Any count above 0: a table that already holds two copies of a code
     // (written by an edit) must not take a third.
-    const QVariant n =
-        db.GetValue(QStringLiteral("select count(code) from %1 where code=%2").arg(bt(table), Quote(code)));
+    const QVariant n = db.GetValue(
+        QStringLiteral("select count(code) from %1 where %2").arg(bt(table), CodeKey(QStringLiteral("code"), code)));
     return n.toLongLong() >= 1;
 }
 
 QString GoneMessage(const QString& code)
 {
     return platform::OwnText("cCodeGone", QStringLiteral("Data dengan Kode %1 sudah tidak ada")).arg(Quote(code));
+}
+
+QString ChangedMessage(const QString& code)
+{
+    return platform::OwnText("cCodeChanged", QStringLiteral("Data dengan Kode %1 telah diubah di tempat lain"))
+        .arg(Quote(code));
 }
 
 QString NetPriceOf(const QString& table)
@@ -169,14 +180,23 @@ QString UnknownItemMessage(const QString& code)
     return QStringLiteral("Item dengan Kode %1 tidak ditemukan, coba Kode lain").arg(Quote(code));
 }
 
+QString CodeKey(const QString& column, const QString& code)
+{
+    // The plain comparison keeps the index; the second finds only codes
+    // that begin with the code and a blank.
+    const QString q = Quote(code);
+    return QStringLiteral("(%1=%2 or (%1 like %3 and trim(%1)=%2))")
+        .arg(column, q, likeLiteral(QString(), code, QStringLiteral(" %")));
+}
+
 bool RowShown(platform::DbConnection& db, const QString& select, const QString& codeColumn, const QString& row,
               const MakeRow& make)
 {
     const QString code = RowCode(row);
     if (code.isEmpty())
         return false;
-    for (auto rs = db.OpenCursor(select + QStringLiteral(" where ") + codeColumn + QLatin1Char('=') + Quote(code));
-         !rs->Eof(); rs->MoveNext())
+    for (auto rs = db.OpenCursor(select + QStringLiteral(" where ") + CodeKey(codeColumn, code)); !rs->Eof();
+         rs->MoveNext())
         if (make(*rs) == row)
             return true;
     return false;
@@ -207,7 +227,8 @@ int DeleteRows(platform::DbConnection& db, const QStringList& rows, const std::f
 
 bool CodeTaken(platform::DbConnection& db, const QString& table, const QString& oldCode, const QString& newCode)
 {
-    return newCode.compare(oldCode, Qt::CaseInsensitive) != 0 && CodeExists(db, table, newCode);
+    // The record's own code without its blanks is no other record's.
+    return newCode.compare(oldCode.trimmed(), Qt::CaseInsensitive) != 0 && CodeExists(db, table, newCode);
 }
 
 // ---------------------------------------------------------------- statements
@@ -283,11 +304,13 @@ Outcome add(platform::DbConnection& db, const QString& table, const QString& cod
 }
 
 Outcome edit(platform::DbConnection& db, const QString& table, const QString& oldCode, const QString& newCode,
-             const QStringList& changes)
+             const QStringList& changes, bool blanksOnly)
 {
     platform::DbTransaction tx(db);
     if (!CodeExists(db, table, oldCode))
         return Outcome::Gone;
+    if (blanksOnly)
+        return Outcome::Saved;
     if (CodeTaken(db, table, oldCode, newCode))
         return Outcome::Taken;
     if (!changes.isEmpty())
@@ -308,34 +331,54 @@ Outcome AddContact(platform::DbConnection& db, const QString& table, const Conta
     return add(db, table, contact.code, InsertContactSql(table, contact));
 }
 
+Item Bare(Item item)
+{
+    for (QString* t : {&item.code, &item.category, &item.name, &item.unit})
+        *t = t->trimmed();
+    return item;
+}
+
+Contact Bare(Contact contact)
+{
+    for (QString* t : {&contact.code, &contact.name})
+        *t = t->trimmed();
+    return contact;
+}
+
 Outcome EditItem(platform::DbConnection& db, const QString& table, const Item& loaded, const Item& edited)
 {
-    return edit(db, table, loaded.code, edited.code, ItemChanges(loaded, edited));
+    const Item bareLoaded = Bare(loaded);
+    const Item bareEdited = Bare(edited);
+    return edit(db, table, loaded.code, edited.code, ItemChanges(loaded, bareEdited),
+                ItemChanges(bareLoaded, bareEdited).isEmpty());
 }
 
 Outcome EditContact(platform::DbConnection& db, const QString& table, const Contact& loaded, const Contact& edited)
 {
-    return edit(db, table, loaded.code, edited.code, ContactChanges(loaded, edited));
+    const Contact bareLoaded = Bare(loaded);
+    const Contact bareEdited = Bare(edited);
+    return edit(db, table, loaded.code, edited.code, ContactChanges(loaded, bareEdited),
+                ContactChanges(bareLoaded, bareEdited).isEmpty());
 }
 
 QString DeleteSql(const QString& table, const QString& code)
 {
-    return QStringLiteral("delete from %1 where code=%2").arg(bt(table), Quote(code));
+    return QStringLiteral("delete from %1 where %2").arg(bt(table), CodeKey(QStringLiteral("code"), code));
 }
 
 QString RecordSql(const QString& table, const QString& code)
 {
-    return QStringLiteral("select * from %1 where code=%2").arg(bt(table), Quote(code));
+    return QStringLiteral("select * from %1 where %2").arg(bt(table), CodeKey(QStringLiteral("code"), code));
 }
 
 QString NameByCodeSql(const QString& table, const QString& code)
 {
-    return QStringLiteral("select `name` from %1 where code=%2").arg(bt(table), Quote(code));
+    return QStringLiteral("select `name` from %1 where %2").arg(bt(table), CodeKey(QStringLiteral("code"), code));
 }
 
 QString CodeByCodeSql(const QString& table, const QString& code)
 {
-    return QStringLiteral("select `code` from %1 where code=%2").arg(bt(table), Quote(code));
+    return QStringLiteral("select `code` from %1 where %2").arg(bt(table), CodeKey(QStringLiteral("code"), code));
 }
 
 QString DistinctCategoriesSql(const QString& table)

@@ -70,12 +70,19 @@ bool IsReservedCode(const QString& code);
 // "Kode 'DS' ataupun 'PN' tidak dapat digunakan" CRLF "Karena digunakan untuk
 // Diskon dan PPN".
 QString ReservedCodeMessage();
+// A condition on a code column that finds the code typed or shown also
+// where it is stored with trailing blanks, as an earlier release kept some.
+QString CodeKey(const QString& column, const QString& code);
+// A discount beyond the price (above 100 %) would book a net price below 0.
+QString DiscountTooBigMessage();
 // "Item dengan Kode '<code>' sudah ada, coba Kode lain" (also for contacts).
 QString DuplicateMessage(const QString& code);
 // Whether the table already holds a row with that code (one or more).
 bool CodeExists(platform::DbConnection& db, const QString& table, const QString& code);
 // "Data dengan Kode '<code>' sudah tidak ada": a record deleted meanwhile.
 QString GoneMessage(const QString& code);
+// A record whose row changed elsewhere since the list showed it.
+QString ChangedMessage(const QString& code);
 // How many of the marked records were no longer there.
 QString GoneMarkedMessage(int gone);
 
@@ -156,8 +163,13 @@ Outcome AddContact(platform::DbConnection& db, const QString& table, const Conta
 // column left as loaded keeps what another workstation wrote meanwhile.
 // Gone when the loaded code is no longer there (nothing is written, so a
 // record deleted meanwhile never comes back); Taken when the new code is
-// another record's.
+// another record's. An edit that differs from the record loaded only by
+// the blanks around its code, names and unit writes nothing (a contact's
+// name keys its held carts); any real change writes them trimmed.
 Outcome EditItem(platform::DbConnection& db, const QString& table, const Item& loaded, const Item& edited);
+// The record with the blanks around its code, names and unit dropped.
+Item Bare(Item item);
+Contact Bare(Contact contact);
 Outcome EditContact(platform::DbConnection& db, const QString& table, const Contact& loaded, const Contact& edited);
 QString DeleteSql(const QString& table, const QString& code);
 // "select * from `T` where code=…": the record an edit loads, the cashier's

@@ -279,7 +279,7 @@ QString RecordSql(const QString& code)
     return QStringLiteral("select inventory.code as Code, shopitems.category as Category, shopitems.`name` as "
                           "`Description`, shopitems.satuan as `Unit`, shopitems.price as PriceSH, shopitems.discount "
                           "as DiscountSH, saleitems.price as PriceSL, saleitems.discount as DiscountSL from ") +
-           kJoin + QStringLiteral(" where inventory.code = ") + Quote(code);
+           kJoin + QStringLiteral(" where ") + catalogue::CodeKey(QStringLiteral("inventory.code"), code);
 }
 
 bool CodeTaken(DbConnection& db, const QString& code)
@@ -329,16 +329,23 @@ catalogue::Outcome AddItem(DbConnection& db, const InventoryItem& item)
     return catalogue::Outcome::Saved;
 }
 
-catalogue::Outcome EditItem(DbConnection& db, const InventoryItem& loaded, const InventoryItem& edited)
+catalogue::Outcome EditItem(DbConnection& db, const InventoryItem& loaded, const InventoryItem& typed)
 {
+    // Written without the blanks around its code, names and unit.
+    InventoryItem edited = typed;
+    for (QString* t : {&edited.code, &edited.category, &edited.name, &edited.unit})
+        *t = t->trimmed();
     const QString oldCode = loaded.code;
     const QString newCode = Quote(edited.code);
     const QString old = Quote(oldCode);
     platform::DbTransaction tx(db);
     if (!catalogue::CodeExists(db, QStringLiteral("inventory"), oldCode))
         return catalogue::Outcome::Gone;
+    if (catalogue::ItemChanges(catalogue::Bare(side(loaded, true)), side(edited, true)).isEmpty() &&
+        catalogue::ItemChanges(catalogue::Bare(side(loaded, false)), side(edited, false)).isEmpty())
+        return catalogue::Outcome::Saved;
     // A change of code onto another item's code would merge two items.
-    if (edited.code.compare(oldCode, Qt::CaseInsensitive) != 0 && CodeTaken(db, edited.code))
+    if (edited.code.compare(oldCode.trimmed(), Qt::CaseInsensitive) != 0 && CodeTaken(db, edited.code))
         return catalogue::Outcome::Taken;
     for (const bool shop : {true, false}) {
         const QStringList changes = catalogue::ItemChanges(side(loaded, shop), side(edited, shop));
@@ -371,14 +378,15 @@ catalogue::Outcome EditItem(DbConnection& db, const InventoryItem& loaded, const
 
 void DeleteItem(DbConnection& db, const QString& code)
 {
-    const QString c = Quote(code);
+    const QString byCode = catalogue::CodeKey(QStringLiteral("code"), code);
+    const QString stock = catalogue::CodeKey(QStringLiteral("stock"), code);
     platform::DbTransaction tx(db);
-    db.Execute(QStringLiteral("delete from `stock` where code=") + c);
-    db.Execute(QStringLiteral("delete from `stockshop` where stock=") + c);
-    db.Execute(QStringLiteral("delete from `stocksale` where stock=") + c);
-    db.Execute(QStringLiteral("delete from `shopitems` where code=") + c);
-    db.Execute(QStringLiteral("delete from `saleitems` where code=") + c);
-    db.Execute(QStringLiteral("delete from `inventory` where code=") + c);
+    db.Execute(QStringLiteral("delete from `stock` where ") + byCode);
+    db.Execute(QStringLiteral("delete from `stockshop` where ") + stock);
+    db.Execute(QStringLiteral("delete from `stocksale` where ") + stock);
+    db.Execute(QStringLiteral("delete from `shopitems` where ") + byCode);
+    db.Execute(QStringLiteral("delete from `saleitems` where ") + byCode);
+    db.Execute(QStringLiteral("delete from `inventory` where ") + byCode);
     tx.commit();
 }
 
@@ -401,6 +409,12 @@ bool RowShown(DbConnection& db, const QString& word, const QString& row)
     case Layout::None: break;
     }
     return false;
+}
+
+bool CodeHeld(DbConnection& db, const QString& word, const QString& code)
+{
+    const QString table = LayoutOf(word) == Layout::Joined ? QStringLiteral("inventory") : TableOf(word);
+    return !table.isEmpty() && catalogue::CodeExists(db, table, code);
 }
 
 catalogue::Wrote WroteOf(const QString& word)

@@ -85,6 +85,8 @@ void DeleteRecord(platform::DbConnection& db, const QString& word, const QString
 // Whether the database still holds the record of a row of the word's list
 // as the row shows it.
 bool RowShown(platform::DbConnection& db, const QString& word, const QString& row);
+// Whether the table word's records still hold the code.
+bool CodeHeld(platform::DbConnection& db, const QString& word, const QString& code);
 // Deletes the records of list rows as one write, each while it is still as
 // its row shows it; returns how many were not (nothing else is deleted in
 // their place). `wrote` tells what the deletes changed.

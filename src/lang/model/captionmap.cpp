@@ -170,7 +170,7 @@ constexpr std::array kCaptionMap = std::to_array<CaptionRow>({
     {"fCharge", "cPhone", "CAPTION", "cPhone"},
     {"fCharge", "cFax", "CAPTION", "cFax"},
 
-    // Stock item detail; the purchase frame keeps its design caption
+    // Stock item detail
     {"fDetail", "bAddShop", "BUTTON", "bAdd"},
     {"fDetail", "bDeleteShop", "BUTTON", "bDelete"},
     {"fDetail", "bAddSale", "BUTTON", "bAdd"},
@@ -180,6 +180,7 @@ constexpr std::array kCaptionMap = std::to_array<CaptionRow>({
     {"fDetail", "cDescription", "CAPTION", "cDescription"},
     {"fDetail", "cQuantity", "CAPTION", "cQuantity"},
     {"fDetail", "iUnit", "CAPTION", "cUnit"},
+    {"fDetail", "cStockInShop", "CAPTION", "cStockInShop"},
     {"fDetail", "cStockOutSale", "CAPTION", "cStockOutSale"},
 
     // Recipe link dialogs
