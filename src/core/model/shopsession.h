@@ -6,8 +6,8 @@
 // is committed (or refused because what the window showed is gone), so
 // that no writer needs to know which windows show it.
 #include "core/model/tillstate.h"
-#include "data/db.h"
 #include "core/model/tillwatcher.h"
+#include "data/db.h"
 
 #include <QObject>
 #include <QString>
