@@ -80,10 +80,11 @@ void fBack::fitChange()
 
 void fBack::Form_KeyDown(int& KeyCode, int Shift)
 {
-    (void)Shift;
-    if (KeyCode == vbKeyReturn || KeyCode == vbKeyEscape) {
+    if (KeyCode == vbKeyReturn) {
         KeyCode = 0;
         bClose_Click();
+    } else {
+        Form::Form_KeyDown(KeyCode, Shift);
     }
 }
 

@@ -67,14 +67,6 @@ void fBarcode::Form_Activate()
     iCode->setFocus();
 }
 
-void fBarcode::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fBarcode::iCode_Change()
 {
     m_changedAt = m_clock();

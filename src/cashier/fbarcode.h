@@ -25,7 +25,6 @@ public:
     void setClock(Clock clock);
 
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
     void iCode_Change();
     void iCode_KeyDown(int& KeyCode, int Shift);

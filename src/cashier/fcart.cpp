@@ -120,13 +120,13 @@ void fCart::Form_Activate()
     ciCode->setFocus();
 }
 
-void fCart::Form_KeyDown(int& KeyCode, int)
+void fCart::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyEscape) {
+    // Escape first takes back an open list of suggestions, then the window.
+    if (KeyCode == vbKeyEscape && m_entry->CloseSuggestions())
         KeyCode = 0;
-        if (!m_entry->CloseSuggestions())
-            bClose_Click();
-    }
+    else
+        Form::Form_KeyDown(KeyCode, Shift);
 }
 
 void fCart::bClose_Click()

@@ -66,14 +66,6 @@ void fEdit::Form_Activate()
     iQuantity->setFocus();
 }
 
-void fEdit::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fEdit::bClose_Click()
 {
     iSubtotal->setText(QStringLiteral("0"));

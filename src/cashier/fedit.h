@@ -18,7 +18,6 @@ public:
     cashier::CartLine Line;
 
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
     void bSave_Click();
     void bClose_Click();

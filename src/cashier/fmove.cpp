@@ -56,14 +56,6 @@ void fMove::Form_Activate()
     iCharge->setFocus();
 }
 
-void fMove::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fMove::iCharge_KeyDown(int& KeyCode, int)
 {
     if (KeyCode == vbKeyReturn) {

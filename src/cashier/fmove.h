@@ -18,7 +18,6 @@ public:
 
     void FilliCharge();
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
     void iCharge_KeyDown(int& KeyCode, int Shift);
     void iCharge_KeyPress(int& KeyAscii);

@@ -115,12 +115,6 @@ void fAdd::Form_Activate()
     iCode->setFocus();
 }
 
-void fAdd::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        bClose_Click();
-}
-
 void fAdd::FillICategory()
 {
     const QString kept = iCategory->Text();

@@ -68,12 +68,6 @@ void fCharge::Form_Activate()
     iCode->setFocus();
 }
 
-void fCharge::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        bClose_Click();
-}
-
 void fCharge::iFax_KeyDown(int& KeyCode, int)
 {
     if (KeyCode == vbKeyReturn)

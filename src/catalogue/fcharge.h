@@ -19,7 +19,6 @@ public:
     QString PanelTable;
 
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
     void bSave_Click();
     void bClose_Click();

@@ -130,15 +130,6 @@ void fInventory::Form_Activate()
     iCode->setFocus();
 }
 
-void fInventory::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 namespace {
 
 void fillDistinct(ComboBox* box, const QString& sql)

@@ -33,7 +33,6 @@ public:
     // PriceSL, DiscountSL).
     void LoadRecord(const platform::DbRecordset& rs);
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 
     platform::Label *cCode, *cCategory, *cDescription, *cUnit;

@@ -176,15 +176,14 @@ void fMaster::Form_Activate()
     iItems->setFocus();
 }
 
-void fMaster::Form_KeyDown(int& KeyCode, int)
+void fMaster::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (KeyCode == vbKeyF11 || KeyCode == vbKeyAdd) {
         KeyCode = 0;
         if (bAdd->isEnabled())
             bAdd_Click();
-    } else if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
+    } else {
+        Form::Form_KeyDown(KeyCode, Shift);
     }
 }
 

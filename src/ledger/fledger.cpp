@@ -217,14 +217,6 @@ void fLedger::hideEvent(QHideEvent* e)
     Form::hideEvent(e);
 }
 
-void fLedger::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 // ---------------------------------------------------------------- item lookup
 
 void fLedger::clearItem()

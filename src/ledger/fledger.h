@@ -31,7 +31,6 @@ public:
 
     // ---- Handlers
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
     void iAction_Click();
     void iAction_KeyDown(int& KeyCode, int Shift);

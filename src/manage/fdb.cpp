@@ -182,15 +182,6 @@ void fDB::Form_Activate()
     bClose->setFocus();
 }
 
-void fDB::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fDB::bClose_Click()
 {
     if (fMain* m = MainWindow())

@@ -19,6 +19,5 @@ public:
     void bDrop_Click();
     void bClose_Click();
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 };

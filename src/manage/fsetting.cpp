@@ -86,15 +86,6 @@ void fSetting::showStored()
     iWarehouse->setValue(m_loaded.warehouse ? 1 : 0);
 }
 
-void fSetting::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fSetting::iPort_KeyDown(int& KeyCode, int)
 {
     if (KeyCode == vbKeyReturn) {

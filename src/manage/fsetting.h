@@ -22,7 +22,6 @@ public:
     platform::WanButton *bSave, *bClose;
 
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void bSave_Click();
     void bClose_Click();
     // Enter on the port, last of the Enter walk, saves.

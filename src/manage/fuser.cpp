@@ -227,9 +227,3 @@ void fUser::Form_Activate()
     FilliUsername();
     iUsername->setFocus();
 }
-
-void fUser::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        bClose_Click();
-}

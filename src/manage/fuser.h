@@ -19,7 +19,6 @@ public:
     // Enter on the last right, at the end of the Enter walk, saves.
     void iSetting_KeyDown(int& KeyCode, int Shift);
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 
     platform::Label* Label22;

@@ -156,6 +156,14 @@ void Form::SendTab()
     focusNextPrevChild(true);
 }
 
+void Form::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == vbKeyEscape) {
+        KeyCode = 0;
+        CloseAction();
+    }
+}
+
 void Form::Form_QueryUnload(bool& Cancel)
 {
     Runtime* rt = Runtime::current();

@@ -37,11 +37,9 @@ public:
     void Activate();
 
     virtual void Form_Activate() {}
-    virtual void Form_KeyDown(int& KeyCode, int Shift)
-    {
-        (void)KeyCode;
-        (void)Shift;
-    }
+    // Escape closes the window as its close button does; a window with keys
+    // of its own hands the rest here.
+    virtual void Form_KeyDown(int& KeyCode, int Shift);
     // Cancel = true keeps the window. The default: while the program is not
     // closing, the close is refused and the window's own close action runs.
     virtual void Form_QueryUnload(bool& Cancel);

@@ -124,15 +124,6 @@ void fDetail::Form_Activate()
     iCode->setFocus();
 }
 
-void fDetail::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fDetail::iCode_Change()
 {
     DbConnection& db = app().DbConn();

@@ -25,7 +25,6 @@ public:
     void iSale_KeyDown(int& KeyCode, int Shift);
     void bClose_Click();
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 
     platform::Label *cCode, *cDescription, *cQuantity;

@@ -91,15 +91,6 @@ void fInOut::Form_Activate()
     iCode->setFocus();
 }
 
-void fInOut::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fInOut::FilliCode()
 {
     const QString kept = iCode->Text();

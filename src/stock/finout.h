@@ -22,7 +22,6 @@ public:
     void bSave_Click();
     void bClose_Click();
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 
     platform::Label *cCode, *cDescription, *cQuantity;

@@ -64,15 +64,6 @@ void fIO::Form_Activate()
     iCode->setFocus();
 }
 
-void fIO::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyEscape) {
-        KeyCode = 0;
-        bClose_Click();
-    }
-}
-
 void fIO::FilliUnit()
 {
     const QString kept = iUnit->Text();

@@ -14,7 +14,6 @@ public:
     // Enter in the last field saves.
     void iUnit_KeyDown(int& KeyCode, int Shift);
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void CloseAction() override { bClose_Click(); }
 
     platform::Label *cCode, *cDescription, *cQuantity, *cUnit;

@@ -85,12 +85,7 @@ void fStock::Form_Activate()
 
 void fStock::Form_KeyDown(int& KeyCode, int Shift)
 {
-    (void)Shift;
     switch (KeyCode) {
-    case vbKeyEscape:
-        KeyCode = 0;
-        bClose_Click();
-        break;
     case vbKeyAdd:
         KeyCode = 0;
         bAdd_Click();
@@ -99,7 +94,7 @@ void fStock::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         bDetail_Click();
         break;
-    default: break;
+    default: Form::Form_KeyDown(KeyCode, Shift); break;
     }
 }
 

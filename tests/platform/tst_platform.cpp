@@ -739,6 +739,23 @@ private slots:
         QCOMPARE(w.seen.size(), before + 1);
     }
 
+    void escapeClosesAWindowWithNoKeysOfItsOwn()
+    {
+        struct Plain : Form {
+            Plain() : Form(QStringLiteral("fPlain"), QString()) { box = new TextBox(this, QStringLiteral("iCode")); }
+            void CloseAction() override { ++closes; }
+            TextBox* box;
+            int closes = 0;
+        } w;
+        w.Show();
+        QList<int> downs;
+        w.box->events.KeyDown = [&](int& KeyCode, int) { downs << KeyCode; };
+        QTest::keyClick(w.box, Qt::Key_Escape);
+        QTest::keyClick(w.box, Qt::Key_F2);
+        QCOMPARE(w.closes, 1);
+        QCOMPARE(downs, QList<int>{vbKeyF2}); // the close took the key; others still reach the field
+    }
+
     void errorsStopAtTheEventBoundary()
     {
         TextBox box(nullptr, QStringLiteral("iCode"));
