@@ -26,11 +26,6 @@ using platform::DbConnection;
 
 // ---------------------------------------------------------------- database
 
-void ExecSQL(const QString& sql)
-{
-    app().DbConn().Execute(sql);
-}
-
 QVariant GetValue(const QString& sql)
 {
     return app().DbConn().GetValue(sql);

@@ -22,7 +22,6 @@ class TextBox;
 namespace mMain {
 
 // ---- Database access
-void ExecSQL(const QString& sql);
 // First column of the first row; null when the query gives no row.
 QVariant GetValue(const QString& sql);
 std::unique_ptr<platform::DbRecordset> OpenRecordset(const QString& sql);

@@ -65,7 +65,7 @@ class TestCartOps : public QObject {
         e.total = subtotal * quantity;
         const qint64 id = AddCartLine(db(), QStringLiteral("Sale"), e);
         if (!ticked)
-            mMain::ExecSQL(QStringLiteral("update Salecart set checked=0 where id=%1").arg(id));
+            app().DbConn().Execute(QStringLiteral("update Salecart set checked=0 where id=%1").arg(id));
     }
     // Shows the charge on the panel, as the operator picks it.
     void show(const QString& charge)
@@ -112,7 +112,7 @@ private slots:
                                 "insert into SaleItems values('AB1', 'Makanan', 'Roti', 3000, 0, 'Pcs')",
                                 "insert into SaleItems values('AB2', 'Makanan', 'Roti Bakar', 4000, 0, 'Pcs')",
                                 "insert into Customer values('C1', 'Budi', '', '', '')"})
-            mMain::ExecSQL(QLatin1String(sql));
+            app().DbConn().Execute(QLatin1String(sql));
         fx->ui->clear();
     }
     void cleanup() { fx.reset(); }
@@ -181,9 +181,9 @@ private slots:
             return panel()->ciCharge->findText(QString::fromLatin1(name)) >= 0;
         };
         QVERIFY(offered("Meja 1"));
-        mMain::ExecSQL("insert into Customer values('C9', 'Zaki', '', '', '')");
+        app().DbConn().Execute("insert into Customer values('C9', 'Zaki', '', '', '')");
         QVERIFY(offered("Zaki"));
-        mMain::ExecSQL("update `customer` set `name`='Zakia' where code='C9'");
+        app().DbConn().Execute("update `customer` set `name`='Zakia' where code='C9'");
         QVERIFY(offered("Zakia"));
         QVERIFY(!offered("Zaki"));
         {
@@ -333,7 +333,7 @@ private slots:
         line("Meja 1", "KOPI", 5000, 0, 5000, 1);
         fx->ui->scripts["fEdit"] = [](platform::Form* f) {
             auto* e = static_cast<fEdit*>(f);
-            mMain::ExecSQL("delete from Salecart where id=1");
+            app().DbConn().Execute("delete from Salecart where id=1");
             retype(e->iSubtotal, "1");
             QTest::keyClick(e->iSubtotal, Qt::Key_Return);
         };
@@ -398,8 +398,8 @@ private slots:
         line("Meja 1", "A01", 10000, 0, 10000, 1);
         line("Meja 1", "KOPI", 5000, 0, 5000, 1, false);
         line("Meja 2", "AB1", 3000, 0, 3000, 1);
-        mMain::ExecSQL("insert into pending values('Sale', 'Meja 1', 'Gudang A')");
-        mMain::ExecSQL("insert into pending values('Sale', 'Meja 2', 'Gudang B')");
+        app().DbConn().Execute("insert into pending values('Sale', 'Meja 1', 'Gudang A')");
+        app().DbConn().Execute("insert into pending values('Sale', 'Meja 2', 'Gudang B')");
         show("Meja 1");
         QCOMPARE(panel()->ciWarehouse->Text(), QString("Gudang A"));
 

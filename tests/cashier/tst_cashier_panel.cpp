@@ -68,7 +68,7 @@ private slots:
         QVERIFY(p);
         QVERIFY(!fx->main->pLogin->isVisible());
         // The journal starts empty here, so that ids and sums are this test's own.
-        ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
     }
     void cleanup() { fx.reset(); }
 
@@ -274,7 +274,8 @@ private slots:
 
     void totalsFollowTheFields()
     {
-        ExecSQL(QStringLiteral("insert into Salecart values(1, '', 'X', '', 'X', 999, 0, 999, 1, '', 999, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into Salecart values(1, '', 'X', '', 'X', 999, 0, 999, 1, '', 999, 1)"));
         p->FillCiCart();
         QCOMPARE(p->ciTotalCart->Text(), QStringLiteral("999"));
         clearAndType(p->ciDiscount2, QStringLiteral("5x"));
@@ -399,7 +400,8 @@ private slots:
     // setting keeps the number in canonical form.
     void percentsTakeADecimalSeparator()
     {
-        ExecSQL(QStringLiteral("insert into Salecart values(1, '', 'X', '', 'X', 44000, 0, 44000, 1, '', 44000, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into Salecart values(1, '', 'X', '', 'X', 44000, 0, 44000, 1, '', 44000, 1)"));
         p->FillCiCart();
         clearAndType(p->ciTax, QStringLiteral("0"));
         clearAndType(p->ciDiscount2, QStringLiteral("7.5"));
@@ -438,8 +440,9 @@ private slots:
         p->ciCode->setText(QString());
 
         addLine(QStringLiteral("ESP"), QStringLiteral("1"));
-        ExecSQL(QStringLiteral("insert into Salecart values(9, 'Meja 7', 'X', '', 'Titipan', -5000, 0, -5000, 1, "
-                               "'', -5000, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into Salecart values(9, 'Meja 7', 'X', '', 'Titipan', -5000, 0, -5000, 1, "
+                           "'', -5000, 1)"));
         p->FillCiCart();
         type(p->ciPay, QStringLiteral("50000"));
         key(p->ciPay, Qt::Key_Return);
@@ -452,7 +455,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from cash")), qint64(0));
         QCOMPARE(count(QStringLiteral("select count(*) from Salecart")), qint64(2));
 
-        ExecSQL(QStringLiteral("delete from Salecart where code='X'"));
+        app().DbConn().Execute(QStringLiteral("delete from Salecart where code='X'"));
         p->FillCiCart();
         clearAndType(p->ciDiscount2, QStringLiteral("150"));
         p->ciPay->setText(QString());
@@ -477,8 +480,9 @@ private slots:
         clearAndType(p->ciPrice, QStringLiteral("-210000"));
         key(p->ciQuantity, Qt::Key_Return);
         QCOMPARE(fx->ui->prompts(), QStringList{QStringLiteral("Harga tidak boleh negatif")});
-        ExecSQL(QStringLiteral("insert into `Cash Outcart` values(9, 'Dewi Lestari', 'GAS', '', 'Gas', -210000, 0, "
-                               "-210000, 1, '', -210000, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into `Cash Outcart` values(9, 'Dewi Lestari', 'GAS', '', 'Gas', -210000, 0, "
+                           "-210000, 1, '', -210000, 1)"));
         p->FillCiCart();
         fx->ui->scripts[QStringLiteral("fEdit")] = [this](platform::Form* f) {
             key(static_cast<fEdit*>(f)->iQuantity, Qt::Key_Return);
@@ -568,10 +572,11 @@ private slots:
     void failedSaveLeavesTheCart()
     {
         addLine(QStringLiteral("ESP"), QStringLiteral("2"));
-        ExecSQL(OnServer() ? QStringLiteral("create trigger refuse after insert on stockflow for each row "
-                                            "signal sqlstate '45000' set message_text='disk full'")
-                           : QStringLiteral("create trigger refuse after insert on stockflow begin select raise(abort, "
-                                            "'disk full'); end"));
+        app().DbConn().Execute(
+            OnServer() ? QStringLiteral("create trigger refuse after insert on stockflow for each row "
+                                        "signal sqlstate '45000' set message_text='disk full'")
+                       : QStringLiteral("create trigger refuse after insert on stockflow begin select raise(abort, "
+                                        "'disk full'); end"));
         fx->ui->clear();
         type(p->ciPay, QStringLiteral("100000"));
         key(p->ciPay, Qt::Key_Return);

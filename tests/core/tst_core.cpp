@@ -72,13 +72,14 @@ private slots:
         SetConfig(QStringLiteral("Company"), QStringLiteral("TOKO BARU"));
         QCOMPARE(GetConfig(QStringLiteral("Company")), QStringLiteral("TOKO BARU"));
         // A failed write leaves no half transaction behind.
-        ExecSQL(QStringLiteral("create trigger refuse before insert on config begin select raise(abort, 'full'); end"));
-        ExecSQL(
+        app().DbConn().Execute(
+            QStringLiteral("create trigger refuse before insert on config begin select raise(abort, 'full'); end"));
+        app().DbConn().Execute(
             QStringLiteral("create trigger refuse2 before update on config begin select raise(abort, 'full'); end"));
         QVERIFY_THROWS_EXCEPTION(platform::DbError, SetConfig(QStringLiteral("Tax"), QStringLiteral("10")));
         QVERIFY(!app().DbConn().inTransaction());
         QCOMPARE(GetConfig(QStringLiteral("Tax")), QStringLiteral("0"));
-        ExecSQL(QStringLiteral("delete from config where `key`='Tax'"));
+        app().DbConn().Execute(QStringLiteral("delete from config where `key`='Tax'"));
         QVERIFY_THROWS_EXCEPTION(platform::DbError, SetConfig(QStringLiteral("Tax"), QStringLiteral("10")));
         QCOMPARE(GetValue(QStringLiteral("select count(*) from config where `key`='Tax'")).toInt(), 0);
     }
@@ -113,7 +114,7 @@ private slots:
         openTemplate();
         SetConfig(QStringLiteral("Warehouse"), stored);
         QCOMPARE(ConfigNumber(QStringLiteral("Warehouse")), number);
-        ExecSQL(QStringLiteral("delete from config where `key`='Warehouse'"));
+        app().DbConn().Execute(QStringLiteral("delete from config where `key`='Warehouse'"));
         QCOMPARE(ConfigNumber(QStringLiteral("Warehouse")), 0);
     }
 
@@ -121,10 +122,13 @@ private slots:
     {
         openTemplate();
         // Names in any case, backticked names with blanks.
-        ExecSQL(QStringLiteral("insert into `Cash InItems` values('MODAL', 'Kas', 'Modal Awal', 100000, 0, '')"));
-        ExecSQL(QStringLiteral("insert into saleitems values('KOPI', 'Minuman', 'Kopi Hitam', 10000, 10, 'Gelas')"));
-        ExecSQL(QStringLiteral("insert into shopitems values('KOPI', 'Bahan', 'Kopi Bubuk', 4000, 0, 'Gelas')"));
-        ExecSQL(QStringLiteral("insert into inventory values('KOPI')"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into `Cash InItems` values('MODAL', 'Kas', 'Modal Awal', 100000, 0, '')"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into saleitems values('KOPI', 'Minuman', 'Kopi Hitam', 10000, 10, 'Gelas')"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into shopitems values('KOPI', 'Bahan', 'Kopi Bubuk', 4000, 0, 'Gelas')"));
+        app().DbConn().Execute(QStringLiteral("insert into inventory values('KOPI')"));
         QCOMPARE(GetValue(QStringLiteral("select count(code) from `cash initems` where code='modal'")).toInt(), 1);
         auto rs = OpenRecordset(QStringLiteral(
             "select code, category, `name`, price, discount, price - ((discount / 100) * price) as total, "
@@ -143,7 +147,7 @@ private slots:
         QCOMPARE(joined->Fields(QStringLiteral("buy")).toDouble(), 4000.0);
         QCOMPARE(joined->Fields(QStringLiteral("sell")).toDouble(), 10000.0);
         // '&' inside a literal stays as it is.
-        ExecSQL(QStringLiteral("insert into Customer values('C1', 'Velmont Cafe & Resto', '', '', '')"));
+        app().DbConn().Execute(QStringLiteral("insert into Customer values('C1', 'Velmont Cafe & Resto', '', '', '')"));
         QCOMPARE(GetValue(QStringLiteral("select `name` from customer where code='C1'")).toString(),
                  QStringLiteral("Velmont Cafe & Resto"));
         // A query without rows gives null; a sum over no rows too.
@@ -151,7 +155,7 @@ private slots:
         QVERIFY(GetValue(QStringLiteral("select sum(debit) from cash")).isNull());
         // An error carries its statement.
         try {
-            ExecSQL(QStringLiteral("select * from nosuchtable"));
+            app().DbConn().Execute(QStringLiteral("select * from nosuchtable"));
             QFAIL("no error");
         } catch (const platform::DbError& e) {
             QCOMPARE(e.sql(), QStringLiteral("select * from nosuchtable"));
@@ -168,7 +172,7 @@ private slots:
         };
         QCOMPARE(InsertWithNewId(QStringLiteral("stockflow"), QStringLiteral("id"), insert), 1);
         QCOMPARE(InsertWithNewId(QStringLiteral("stockflow"), QStringLiteral("id"), insert), 2);
-        ExecSQL(QStringLiteral("update stockflow set id=10 where id=2"));
+        app().DbConn().Execute(QStringLiteral("update stockflow set id=10 where id=2"));
         QCOMPARE(InsertWithNewId(QStringLiteral("stockflow"), QStringLiteral("id"), insert), 11);
         // A failing insert rolls its transaction back.
         QVERIFY_THROWS_EXCEPTION(
@@ -177,7 +181,7 @@ private slots:
         QVERIFY(!app().DbConn().inTransaction());
         {
             platform::DbTransaction tx(app().DbConn());
-            ExecSQL(QStringLiteral("delete from stockflow"));
+            app().DbConn().Execute(QStringLiteral("delete from stockflow"));
         }
         QCOMPARE(GetValue(QStringLiteral("select count(*) from stockflow")).toInt(), 3);
     }
@@ -301,7 +305,7 @@ private slots:
             QCOMPARE(fx->ui->printed.size(), 1);
             QCOMPARE(fx->ui->printed.takeFirst(), (QStringList{QStringLiteral("line 1"), QStringLiteral("line 2")}));
         }
-        ExecSQL(QStringLiteral("delete from config where `key`='Port'"));
+        app().DbConn().Execute(QStringLiteral("delete from config where `key`='Port'"));
         PrintLine(QStringLiteral("no setting"));
         EndPrint();
         QCOMPARE(fx->ui->printed.size(), 1);

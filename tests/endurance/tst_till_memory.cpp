@@ -110,7 +110,7 @@ private slots:
         // A flush to disk on every commit would make the thousand sales take
         // minutes; what is measured here is the memory, not the disk.
         if (!OnServer())
-            ExecSQL(QStringLiteral("PRAGMA synchronous=OFF"));
+            app().DbConn().Execute(QStringLiteral("PRAGMA synchronous=OFF"));
         changeShown = 0;
         fx->ui->scripts[QStringLiteral("fBack")] = [this](platform::Form* f) {
             ++changeShown;

@@ -61,9 +61,9 @@ class TestInventory : public QObject {
         inventory::AddItem(db(), {"AIR", "Minuman", "Air Mineral", "Botol", 3000, 0, 5000, 10});
         inventory::AddItem(db(), {"TEH", "Minuman", "Teh Botol", "Botol", 4000, 5, 7000, 0});
         inventory::AddItem(db(), {"ROTI", "Roti", "Roti Tawar", "Pack", 12000, 0, 18000, 0});
-        mMain::ExecSQL("insert into SaleItems values('ESK', 'Kopi', 'Es Kopi Susu', 20000, 0, 'Gelas')");
-        mMain::ExecSQL("insert into Customer values('C1', 'Budi O''Hara', 'Jl. Mawar', '0812', '')");
-        mMain::ExecSQL("insert into Warehouse values('G1', 'Gudang Utama', 'Jl. Raya', '', '')");
+        app().DbConn().Execute("insert into SaleItems values('ESK', 'Kopi', 'Es Kopi Susu', 20000, 0, 'Gelas')");
+        app().DbConn().Execute("insert into Customer values('C1', 'Budi O''Hara', 'Jl. Mawar', '0812', '')");
+        app().DbConn().Execute("insert into Warehouse values('G1', 'Gudang Utama', 'Jl. Raya', '', '')");
         // The login chose the first table before these rows existed.
         panel()->iiTable_Click();
     }
@@ -128,8 +128,8 @@ private slots:
 
         // Another stock item that a cup of KOPI also takes out follows the
         // new code; it still moves the same stock item.
-        mMain::ExecSQL("insert into stock values('GULA', 'Gula', 'Kg')");
-        mMain::ExecSQL("insert into stocksale values(9, 'GULA', 'KOPI', '0,02')");
+        app().DbConn().Execute("insert into stock values('GULA', 'Gula', 'Kg')");
+        app().DbConn().Execute("insert into stocksale values(9, 'GULA', 'KOPI', '0,02')");
         list()->setListIndex(rowOf("KOPI"));
         fx->ui->scripts["fInventory"] = [&](platform::Form*) {
             QCOMPARE(f->Caption(), QString("Ubah"));
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(list()->List(rowOf("KOPI2")).contains("Kopi Susu Gula Aren"));
 
         // Delete: Cancel keeps it, OK removes all six; movements stay.
-        mMain::ExecSQL("insert into stockflow values(1, '2026-01-01', 'Opname', 'KOPI2', 'x', 'Gelas', 5, 0)");
+        app().DbConn().Execute("insert into stockflow values(1, '2026-01-01', 'Opname', 'KOPI2', 'x', 'Gelas', 5, 0)");
         list()->setListIndex(rowOf("KOPI2"));
         fx->ui->answers = {2};
         press(Qt::Key_Delete);
@@ -216,7 +216,7 @@ private slots:
         // A record gone meanwhile: told, and the list rebuilt without it.
         p->iiTable->setListIndex(1);
         list()->setListIndex(rowOf("ESK"));
-        mMain::ExecSQL("delete from saleitems where code='ESK'");
+        app().DbConn().Execute("delete from saleitems where code='ESK'");
         panel()->ibEdit->click();
         QCOMPARE(fx->ui->lastPrompt(), catalogue::GoneMessage("ESK"));
         QCOMPARE(rowOf("ESK"), -1);
@@ -229,7 +229,7 @@ private slots:
     void blankPaddedAndChangedRows()
     {
         seed();
-        mMain::ExecSQL("update SaleItems set code='ESK ', `name`='Es Kopi Susu ' where code='ESK'");
+        app().DbConn().Execute("update SaleItems set code='ESK ', `name`='Es Kopi Susu ' where code='ESK'");
         fx->main->bInventory_Click();
         panel()->iiTable->setListIndex(1);
         fAdd* a = AddWindow();
@@ -246,10 +246,10 @@ private slots:
         }
         QCOMPARE(fx->ui->prompts(), QStringList());
         list()->setListIndex(rowOf("ESK"));
-        mMain::ExecSQL("update SaleItems set price=22000 where code='ESK'");
+        app().DbConn().Execute("update SaleItems set price=22000 where code='ESK'");
         panel()->ibEdit->click();
         QCOMPARE(fx->ui->lastPrompt(), catalogue::ChangedMessage("ESK"));
-        mMain::ExecSQL("update SaleItems set code='ESK ' where code='ESK'");
+        app().DbConn().Execute("update SaleItems set code='ESK ' where code='ESK'");
         list()->setListIndex(rowOf("ESK"));
         fx->ui->answers = {1};
         panel()->ibDelete->click();
@@ -280,8 +280,8 @@ private slots:
     void codesAlreadyUsedOrReservedAreRefused()
     {
         seed();
-        mMain::ExecSQL("insert into stock values('STK', 'Stok', '')");
-        mMain::ExecSQL("insert into ShopItems values('BELI', 'A', 'Beli', 1, 0, '')");
+        app().DbConn().Execute("insert into stock values('STK', 'Stok', '')");
+        app().DbConn().Execute("insert into ShopItems values('BELI', 'A', 'Beli', 1, 0, '')");
         fInventory* f = dlg();
         auto attempt = [&](const QString& code) {
             f->setCaption("Tambah");
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(p->iiCategory2->List(2), QString("Roti"));
         QCOMPARE(p->iiCategory2->ListIndex(), 0);
         QCOMPARE(list()->ListCount(), 2 + 3);
-        mMain::ExecSQL("insert into Salecart (id, charge) values(1, 'Meja 1')");
+        app().DbConn().Execute("insert into Salecart (id, charge) values(1, 'Meja 1')");
         QTest::keyClick(fx->main, Qt::Key_F1);
         ran = c.statementCount();
         QTest::keyClick(fx->main, Qt::Key_F2);
@@ -512,7 +512,7 @@ private slots:
         // Contacts: a typed apostrophe is dropped, as it is from every name
         // the program stores, so "o'h" finds "Ohara" (and not the apostrophe
         // that only a foreign writer could have left).
-        mMain::ExecSQL("insert into Customer values('C2', 'Warung Ohara', 'Jl. Melati', '', '')");
+        app().DbConn().Execute("insert into Customer values('C2', 'Warung Ohara', 'Jl. Melati', '', '')");
         p->iiTable->setListIndex(5);
         p->iiSearch->setFocus();
         QTest::keyClicks(p->iiSearch, "o'h");

@@ -97,8 +97,9 @@ class TestKeyboard : public QObject {
     // The operator Budi, who has the cashier's right only, in place of Admin.
     void loginWithoutRights()
     {
-        ExecSQL(QStringLiteral("insert into operator values ('Budi', ") + Quote(PasswordForm(QStringLiteral("budi"))) +
-                QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0)"));
+        app().DbConn().Execute(QStringLiteral("insert into operator values ('Budi', ") +
+                               Quote(PasswordForm(QStringLiteral("budi"))) +
+                               QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0)"));
         const QString entry = fx->app->DbEntry;
         fx->ui->answers = {platform::MsgOK};
         key(fx->main, Qt::Key_F9);
@@ -124,7 +125,7 @@ private slots:
         QVERIFY(!fx->main->pLogin->isVisible());
         p = dynamic_cast<CashierPanelView*>(fx->main->cashierPanel());
         QVERIFY(p);
-        ExecSQL(QStringLiteral("delete from Salecart"));
+        app().DbConn().Execute(QStringLiteral("delete from Salecart"));
         setClipboard(QString());
     }
     void cleanup() { fx.reset(); }
@@ -204,7 +205,7 @@ private slots:
     // filter's "one comma" rule reads the text the key goes into.
     void editingKeysPassTheFilters()
     {
-        ExecSQL(QStringLiteral("delete from stockflow where code='BKA'"));
+        app().DbConn().Execute(QStringLiteral("delete from stockflow where code='BKA'"));
         fx->ui->scripts[QStringLiteral("fStock")] = [](platform::Form*) {
             fStock* st = StockWindow();
             st->iStock->setListIndex(rowStartingWith(st->iStock, QStringLiteral("BKA")));
@@ -462,7 +463,7 @@ private slots:
     // nothing is written; nothing is cut without a word.
     void figuresThatDoNotFitAreRefused()
     {
-        ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
         enterCode(QStringLiteral("ESP"));
         key(p->ciQuantity, Qt::Key_A, Qt::ControlModifier);
         type(p->ciQuantity, QStringLiteral("999999999999999"));
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("999,999,980,199"));
         QVERIFY(fits);
         QCOMPARE(number(QStringLiteral("select sum(Sale) from cash")), 19800.0);
-        ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
 
         // A computed change too long for its field: the save is refused.
         addLine(QStringLiteral("ESP"), QStringLiteral("1"));
@@ -606,9 +607,10 @@ private slots:
     // every name stored; % and _ stay literal.
     void searchDropsApostrophes()
     {
-        ExecSQL(QStringLiteral("insert into SaleItems values('OK1', 'Kue', ") + Quote(QStringLiteral("O'kay")) +
-                QStringLiteral(", 5000, 0, 'Pcs')"));
-        ExecSQL(QStringLiteral("insert into SaleItems values('OK2', 'Kue', 'Okay 50% Manis', 6000, 0, 'Pcs')"));
+        app().DbConn().Execute(QStringLiteral("insert into SaleItems values('OK1', 'Kue', ") +
+                               Quote(QStringLiteral("O'kay")) + QStringLiteral(", 5000, 0, 'Pcs')"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into SaleItems values('OK2', 'Kue', 'Okay 50% Manis', 6000, 0, 'Pcs')"));
         auto* inv = dynamic_cast<InventoryPanelView*>(fx->main->inventoryPanel());
         QVERIFY(inv);
         key(fx->main, Qt::Key_F2);

@@ -59,12 +59,13 @@ class TestJournalRows : public QObject {
         QStringList amounts;
         for (const char* c : {"Sale", "Shop", "Shop_Retur", "Sale_Retur", "Cash_In", "Cash_Out"})
             amounts << Num(column == QLatin1String(c) ? amount : 0);
-        ExecSQL(QStringLiteral("insert into cash values(%1, %2, %3, '2010-01-02', 'Catatan', 'Kasir2', 'Gudang Utama', "
-                               "'Meja 01', %4, 'Kopi Tubruk', 15000, 0, %5, '%6', 'Gelas', %7, %8, %9)")
-                    .arg(id)
-                    .arg(no)
-                    .arg(Quote(category), Quote(code), Num(subtotal), Num(quantity), amounts.join(QStringLiteral(", ")),
-                         Num(debit ? std::abs(amount) : 0), Num(debit ? 0 : std::abs(amount))));
+        app().DbConn().Execute(
+            QStringLiteral("insert into cash values(%1, %2, %3, '2010-01-02', 'Catatan', 'Kasir2', 'Gudang Utama', "
+                           "'Meja 01', %4, 'Kopi Tubruk', 15000, 0, %5, '%6', 'Gelas', %7, %8, %9)")
+                .arg(id)
+                .arg(no)
+                .arg(Quote(category), Quote(code), Num(subtotal), Num(quantity), amounts.join(QStringLiteral(", ")),
+                     Num(debit ? std::abs(amount) : 0), Num(debit ? 0 : std::abs(amount))));
     }
     // Selects the line of a journal row in the view.
     void select(qint64 id)
@@ -89,7 +90,7 @@ private slots:
         d = LedgerWindow();
         QVERIFY(l && d);
         fx->login(fx->sampleEntry(), QStringLiteral("Admin"), QStringLiteral("admin"));
-        ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
         l->liFrom->setValue(QDate(2010, 1, 1));
         m->bLedger_Click();
         fx->ui->clear();
@@ -489,7 +490,7 @@ private slots:
             d->bSave->click();
             QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Aksi belum diisi"));
             // Deleted from another workstation while the dialog is open.
-            ExecSQL(QStringLiteral("delete from cash where ID=4"));
+            app().DbConn().Execute(QStringLiteral("delete from cash where ID=4"));
             d->iAction->setListIndex(0);
             d->bSave->click();
         });
@@ -500,7 +501,7 @@ private slots:
 
         // Gone before the line is opened: told, and the view drops it.
         select(5);
-        ExecSQL(QStringLiteral("delete from cash where ID=5"));
+        app().DbConn().Execute(QStringLiteral("delete from cash where ID=5"));
         l->lbEdit->click();
         QCOMPARE(fx->ui->lastPrompt(), ledger::GoneMessage(5));
         QVERIFY(!l->LineIds.contains(5));
@@ -545,7 +546,7 @@ private slots:
         stored(2, 2, QStringLiteral("Sale"), QStringLiteral("ESP"), 18000, 1, 18000, true);
         QStringList rows;
         const auto replace = [&](int quantity) {
-            ExecSQL(QStringLiteral("delete from cash where ID=2"));
+            app().DbConn().Execute(QStringLiteral("delete from cash where ID=2"));
             stored(2, 3, QStringLiteral("Sale"), QStringLiteral("NGA"), 33000, quantity, 33000 * quantity, true);
             rows = rowsOf(QStringLiteral("select * from cash order by ID"));
         };

@@ -27,7 +27,7 @@ class TestLedgerPanel : public QObject {
 
     void journalRow(int id, const QString& category, const QString& code, double debit, double credit)
     {
-        mMain::ExecSQL(
+        app().DbConn().Execute(
             QStringLiteral("insert into cash values(%1, %1, '%2', '2010-01-01', '', 'Admin', 'Gudang Utama', "
                            "'Meja 1', '%3', 'Barang %3', 1000, 0, 1000, 1, 'Porsi', 0, 0, 0, 0, 0, 0, %4, %5)")
                 .arg(id)
@@ -51,7 +51,7 @@ private slots:
         l = dynamic_cast<LedgerPanelView*>(m->ledgerPanel());
         QVERIFY(l);
         fx->login(fx->sampleEntry(), QStringLiteral("Admin"), QStringLiteral("admin"));
-        mMain::ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
         journalRow(1, QStringLiteral("Sale"), QStringLiteral("ES"), 15000, 0);
         journalRow(2, QStringLiteral("Cash Out"), QStringLiteral("GAS"), 0, 210000);
         QTest::keyClick(m, Qt::Key_F3);

@@ -356,8 +356,9 @@ private slots:
         sameStock({{d("2010-01-01"), d("2010-01-01")}, {d("2009-12-01"), d("2010-02-28")}}, "the login");
 
         // A sale as the cashier saves it.
-        mMain::ExecSQL(QStringLiteral("insert into Salecart values(1, 'Meja 9', 'ESP', 'Kopi', 'Espresso', 18000, 0, "
-                                      "18000, 3, 'Gelas', 54000, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into Salecart values(1, 'Meja 9', 'ESP', 'Kopi', 'Espresso', 18000, 0, "
+                           "18000, 3, 'Gelas', 54000, 1)"));
         cashier::SaveHeader h;
         h.action = QStringLiteral("Sale");
         h.charge = QStringLiteral("Meja 9");
@@ -393,7 +394,7 @@ private slots:
         sameCash("a journal row rewritten");
         ledger::Ex(db());
         sameCash("every row's amounts rewritten");
-        mMain::ExecSQL(QStringLiteral("delete from `cash` where ID=") + QString::number(id));
+        app().DbConn().Execute(QStringLiteral("delete from `cash` where ID=") + QString::number(id));
         sameCash("a journal row deleted");
 
         // Another workstation, as the engine's own shell would write.
@@ -411,9 +412,9 @@ private slots:
         sameStock({{d("2010-01-01"), d("2010-01-01")}, {d("2009-12-01"), d("2010-02-28")}}, "another workstation");
 
         // A journal emptied: no figure on either side shows 0.
-        mMain::ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
         sameCash("the journal emptied");
-        mMain::ExecSQL(QStringLiteral("insert into cash (ID, Debit, Credit) values (1, 700, null)"));
+        app().DbConn().Execute(QStringLiteral("insert into cash (ID, Debit, Credit) values (1, 700, null)"));
         sameCash("one side only");
         QCOMPARE(fx->main->iCash->Caption(), QStringLiteral("Cash: 0"));
     }
@@ -422,7 +423,7 @@ private slots:
     // deleted by hand: the report from the months is the report from the rows.
     void stockReportFromMonths()
     {
-        mMain::ExecSQL(QStringLiteral("delete from stockflow"));
+        app().DbConn().Execute(QStringLiteral("delete from stockflow"));
         makeMovements(1500);
         sameStock(ranges(), "made movements");
         {
@@ -443,7 +444,7 @@ private slots:
     // and months built from the rows are the months the triggers kept.
     void stockReportOfRowsWrittenElsewhere()
     {
-        mMain::ExecSQL(QStringLiteral("delete from stockflow"));
+        app().DbConn().Execute(QStringLiteral("delete from stockflow"));
         const char* const rows[] = {
             "(1, '2026-09-20', 'Shop', 'BKA', 'Biji Kopi Arabika Gayo', 'Kg', 10, 0)",
             "(2, '2026-10-05', 'Sale', 'BKA', 'Biji Kopi Arabika Gayo', 'Kg', NULL, 3)",
@@ -468,7 +469,7 @@ private slots:
             "(21, '2026-12-20', 'Sale', 'BKA', 'Biji Kopi Arabika Gayo', 'Kg', 0, 0.25)",
         };
         for (const char* row : rows)
-            mMain::ExecSQL(QStringLiteral("insert into stockflow values") + QString::fromLatin1(row));
+            app().DbConn().Execute(QStringLiteral("insert into stockflow values") + QString::fromLatin1(row));
         const QList<ledger::ReportRange> consecutive{
             {d("2026-10-01"), d("2026-11-17")}, {d("2026-11-18"), d("2026-11-30")}, {d("2026-12-01"), d("2026-12-31")},
             {d("2027-01-01"), d("2027-01-31")}, {d("2027-02-01"), d("2027-12-31")},
@@ -500,12 +501,12 @@ private slots:
 
         // Rewritten and deleted by hand, then the months built again from
         // the rows: the same months as the triggers kept.
-        mMain::ExecSQL(QStringLiteral("update stockflow set moment = '2026-12-31 23:00' where id = 7"));
-        mMain::ExecSQL(QStringLiteral("update stockflow set `in` = null where id = 5"));
-        mMain::ExecSQL(QStringLiteral("delete from stockflow where id in (8, 14)"));
+        app().DbConn().Execute(QStringLiteral("update stockflow set moment = '2026-12-31 23:00' where id = 7"));
+        app().DbConn().Execute(QStringLiteral("update stockflow set `in` = null where id = 5"));
+        app().DbConn().Execute(QStringLiteral("delete from stockflow where id in (8, 14)"));
         stockAsCounted(all, "rows rewritten elsewhere");
         const QStringList kept = keptMonths();
-        mMain::ExecSQL(QStringLiteral("drop table stockmonth"));
+        app().DbConn().Execute(QStringLiteral("drop table stockmonth"));
         QVERIFY(!platform::SummariesIntact(db()));
         QVERIFY(platform::EnsureSummaries(db()));
         QCOMPARE(keptMonths(), kept);
@@ -616,14 +617,15 @@ private slots:
         for (const char* t :
              {"cashtotal_insert", "cashtotal_update", "cashtotal_delete", "stockmonth_insert_v2",
               "stockmonth_update_v2", "stockmonth_delete_v2", "cashday_insert", "cashday_update", "cashday_delete"})
-            mMain::ExecSQL(QStringLiteral("drop trigger ") + QString::fromLatin1(t));
-        mMain::ExecSQL(QStringLiteral("drop table cashtotal"));
-        mMain::ExecSQL(QStringLiteral("drop table stockmonth"));
-        mMain::ExecSQL(QStringLiteral("drop table cashday"));
-        mMain::ExecSQL(QStringLiteral("insert into cash (ID, Debit, Credit) values (90001, 5000, 0)"));
+            app().DbConn().Execute(QStringLiteral("drop trigger ") + QString::fromLatin1(t));
+        app().DbConn().Execute(QStringLiteral("drop table cashtotal"));
+        app().DbConn().Execute(QStringLiteral("drop table stockmonth"));
+        app().DbConn().Execute(QStringLiteral("drop table cashday"));
+        app().DbConn().Execute(QStringLiteral("insert into cash (ID, Debit, Credit) values (90001, 5000, 0)"));
         // Rows without a day and with an empty one are one day of the
         // day totals.
-        mMain::ExecSQL(QStringLiteral("insert into cash (ID, Moment, Debit, Credit) values (90002, '', 700, 0)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into cash (ID, Moment, Debit, Credit) values (90002, '', 700, 0)"));
         db().setKeepsSummaries(false);
         const QString entry = app().DbEntry;
         fx->ui->answers = {platform::MsgOK};
@@ -641,7 +643,7 @@ private slots:
 
         // Totals damaged by hand: the next login builds them again, telling
         // what it does and how far it has come.
-        mMain::ExecSQL(QStringLiteral("insert into cashtotal values (1, 1, 1, 1)"));
+        app().DbConn().Execute(QStringLiteral("insert into cashtotal values (1, 1, 1, 1)"));
         QVERIFY(!platform::SummariesIntact(db()));
         QStringList told;
         double done = 0;
@@ -666,18 +668,18 @@ private slots:
     void monthsOfAnEarlierRuleAreBuiltAgain()
     {
         for (const char* t : {"stockmonth_insert_v2", "stockmonth_update_v2", "stockmonth_delete_v2"})
-            mMain::ExecSQL(QStringLiteral("drop trigger ") + QString::fromLatin1(t));
-        mMain::ExecSQL(QStringLiteral("create trigger stockmonth_insert after insert on stockflow for each row "
-                                      "begin update stockmonth set balance = balance + 1000; end"));
-        mMain::ExecSQL(QStringLiteral("update stockmonth set balance = balance - 7"));
+            app().DbConn().Execute(QStringLiteral("drop trigger ") + QString::fromLatin1(t));
+        app().DbConn().Execute(QStringLiteral("create trigger stockmonth_insert after insert on stockflow for each row "
+                                              "begin update stockmonth set balance = balance + 1000; end"));
+        app().DbConn().Execute(QStringLiteral("update stockmonth set balance = balance - 7"));
         db().setKeepsSummaries(false);
         const QString entry = app().DbEntry;
         fx->ui->answers = {platform::MsgOK};
         QTest::keyClick(fx->main, Qt::Key_F9);
         fx->login(entry, QStringLiteral("Admin"), QStringLiteral("admin"));
         QVERIFY(db().keepsSummaries());
-        mMain::ExecSQL(QStringLiteral("insert into stockflow values (90001, '2010-01-01', 'Opname', 'KOPI', "
-                                      "'KOPI', 'Kg', null, 2)"));
+        app().DbConn().Execute(QStringLiteral("insert into stockflow values (90001, '2010-01-01', 'Opname', 'KOPI', "
+                                              "'KOPI', 'Kg', null, 2)"));
         stockAsCounted({{d("2010-01-01"), d("2010-01-31")}, {d("2010-02-01"), d("2010-12-31")}},
                        "an earlier rule's months");
     }

@@ -333,7 +333,7 @@ private slots:
 
         // Over an earlier backup whose name the dialog was not asked about
         // (the ending comes after it): asked first; Cancel writes nothing.
-        mMain::ExecSQL("delete from saleitems");
+        app().DbConn().Execute("delete from saleitems");
         fx->ui->clear();
         fx->ui->fileAnswers = {out, out};
         fx->ui->answers = {platform::MsgCancel, platform::MsgOK};
@@ -476,7 +476,7 @@ private slots:
     void settingsLoadSaveAndEnterChain()
     {
         logIn("Velmont Cafe & Resto", sample());
-        mMain::ExecSQL("delete from config where `key`='Port'");
+        app().DbConn().Execute("delete from config where `key`='Port'");
         mMain::SetConfig("Warehouse", "ya");
         fSetting* f = st();
         QList<QWidget*> walk;
@@ -541,8 +541,8 @@ private slots:
         mMain::SetConfig("Warehouse", "1");
 
         // A save that fails on its seventh key changes none of the eight.
-        mMain::ExecSQL("create trigger noport before update on config when new.`key`='Port' "
-                       "begin select raise(abort, 'read-only'); end");
+        app().DbConn().Execute("create trigger noport before update on config when new.`key`='Port' "
+                               "begin select raise(abort, 'read-only'); end");
         fx->ui->scripts["fSetting"] = [&](platform::Form*) {
             f->iCompany->setText("Toko O'Baru");
             f->iPort->setText("LPT2");
@@ -557,7 +557,7 @@ private slots:
         f->ShowModal();
         QCOMPARE(mMain::GetConfig("Company"), QString("Velmont"));
         QCOMPARE(mMain::GetConfig("Port"), port);
-        mMain::ExecSQL("drop trigger noport");
+        app().DbConn().Execute("drop trigger noport");
         fx->ui->scripts["fSetting"] = [&](platform::Form*) {
             f->iCompany->setText("Toko O'Baru");
             f->bSave->click();

@@ -76,13 +76,13 @@ private slots:
         // No page left to take: first the free ones, then the room at the
         // end of the cart table and its indexes, by rows the size of the
         // line that comes next.
-        ExecSQL(QStringLiteral("create table filler(x)"));
+        app().DbConn().Execute(QStringLiteral("create table filler(x)"));
         const qint64 pages = GetValue(QStringLiteral("pragma page_count")).toLongLong();
-        ExecSQL(QStringLiteral("pragma max_page_count=%1").arg(pages));
+        app().DbConn().Execute(QStringLiteral("pragma max_page_count=%1").arg(pages));
         const auto fill = [](const QString& sql) {
             for (int i = 0; i < 100000; ++i) {
                 try {
-                    ExecSQL(sql);
+                    app().DbConn().Execute(sql);
                 } catch (const platform::DbError& e) {
                     QCOMPARE(e.nativeCode().toInt() & 0xff, 13); // full
                     return;

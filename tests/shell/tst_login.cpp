@@ -62,10 +62,11 @@ private slots:
 
         // A database that holds the tables is left as it is at the next login,
         // but for the row numbers of its lists where they are missing.
-        ExecSQL(QStringLiteral("insert into operator values ('Budi', ") + Quote(PasswordForm(QStringLiteral("budi"))) +
-                QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0)"));
+        app().DbConn().Execute(QStringLiteral("insert into operator values ('Budi', ") +
+                               Quote(PasswordForm(QStringLiteral("budi"))) +
+                               QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0)"));
         if (OnServer())
-            ExecSQL(QStringLiteral("alter table Customer drop column orv_row"));
+            app().DbConn().Execute(QStringLiteral("alter table Customer drop column orv_row"));
         logout();
         fx->login(entry, QStringLiteral("budi"), QStringLiteral("budi"));
         QCOMPARE(fx->ui->prompts(), QStringList());
@@ -85,8 +86,8 @@ private slots:
             QSKIP("a view in place of a kept table, on a database file");
         const QString entry = fx->newEntry(QStringLiteral("Toko"));
         fx->login(entry, QStringLiteral("admin"), QStringLiteral("admin"));
-        ExecSQL(QStringLiteral("drop table cashtotal"));
-        ExecSQL(QStringLiteral("create view cashtotal as select 0 as debit"));
+        app().DbConn().Execute(QStringLiteral("drop table cashtotal"));
+        app().DbConn().Execute(QStringLiteral("create view cashtotal as select 0 as debit"));
         for (const bool builds : {false, true}) {
             logout();
             fx->login(entry, QStringLiteral("admin"), QStringLiteral("admin"));
@@ -95,7 +96,7 @@ private slots:
             QVERIFY(builds || fx->ui->lastPrompt().startsWith(QStringLiteral("Database ini belum dapat disiapkan")));
             QCOMPARE(fx->app->DbConn().keepsSummaries(), builds);
             if (!builds)
-                ExecSQL(QStringLiteral("drop view cashtotal"));
+                app().DbConn().Execute(QStringLiteral("drop view cashtotal"));
         }
     }
 
@@ -106,7 +107,8 @@ private slots:
     {
         const QString entry = fx->newEntry(QStringLiteral("Toko"));
         fx->login(entry, QStringLiteral("admin"), QStringLiteral("admin"));
-        ExecSQL(QStringLiteral("update operator set `password`=") + Quote(PasswordForm(QStringLiteral("\x1f"))));
+        app().DbConn().Execute(QStringLiteral("update operator set `password`=") +
+                               Quote(PasswordForm(QStringLiteral("\x1f"))));
         QCOMPARE(PasswordForm(QStringLiteral("?")).toLower(), PasswordForm(QStringLiteral("\x1f")));
         logout();
         fx->login(entry, QStringLiteral("aDMIN"), QStringLiteral("?"));
@@ -121,8 +123,8 @@ private slots:
     {
         fx->login(fx->newEntry(QStringLiteral("Toko")), QStringLiteral("admin"), QStringLiteral("admin"));
         const QString name = QStringLiteral("Kopi \u00d1usantara \u2615 \U0001F375 C:\\new 'x'");
-        ExecSQL(QStringLiteral("insert into SaleItems values ('K1', 'Minuman', ") + Quote(name) +
-                QStringLiteral(", 12.5, 0.1, 'Gelas')"));
+        app().DbConn().Execute(QStringLiteral("insert into SaleItems values ('K1', 'Minuman', ") + Quote(name) +
+                               QStringLiteral(", 12.5, 0.1, 'Gelas')"));
         QCOMPARE(GetValue(QStringLiteral("select name from SaleItems")).toString(), QString(name).remove('\''));
         // Names match without regard to case; amounts read back as numbers.
         QCOMPARE(GetValue(QStringLiteral("select count(*) from SaleItems where code='k1' and category='MINUMAN'"))
@@ -177,13 +179,13 @@ private slots:
         using platform::kSchemaEdition;
         const QString entry = fx->newEntry(QStringLiteral("Toko"));
         const auto stamp = [](int edition) {
-            ExecSQL(OnServer() ? QStringLiteral("update orv_edition set edition = %1").arg(edition)
-                               : QStringLiteral("pragma user_version = %1").arg(edition));
+            app().DbConn().Execute(OnServer() ? QStringLiteral("update orv_edition set edition = %1").arg(edition)
+                                              : QStringLiteral("pragma user_version = %1").arg(edition));
         };
         for (const int before : {0, kSchemaEdition - 1, kSchemaEdition + 1}) {
             if (before != 0) {
                 stamp(before);
-                ExecSQL(QStringLiteral("drop table cashtotal"));
+                app().DbConn().Execute(QStringLiteral("drop table cashtotal"));
                 logout();
             }
             QFile file(fx->database(QStringLiteral("Toko")));

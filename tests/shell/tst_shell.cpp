@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Password salah"));
         QVERIFY(m->pLogin->isVisible());
         // Two operators of one name: refused as unknown.
-        ExecSQL(QStringLiteral("insert into operator select * from operator where username='Admin'"));
+        app().DbConn().Execute(QStringLiteral("insert into operator select * from operator where username='Admin'"));
         m->iPassword->setText(QStringLiteral("admin"));
         m->bLogin->click();
         QCOMPARE(fx->ui->lastPrompt(), QStringLiteral("Username tidak ditemukan"));
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(fx->app->MenuKey, QStringLiteral("Cashier"));
         // An operator without the cashier right lands on the first panel
         // his rights open, and F1 does nothing for him.
-        ExecSQL(QStringLiteral("update operator set cashier=0, ledger=1 where username='Kasir'"));
+        app().DbConn().Execute(QStringLiteral("update operator set cashier=0, ledger=1 where username='Kasir'"));
         fx->ui->answers = {platform::MsgOK};
         key(Qt::Key_F9);
         fx->login(kSample, QStringLiteral("Kasir"), QStringLiteral("kasir"));
@@ -301,7 +301,8 @@ private slots:
             fx->ui->answers = {platform::MsgOK};
             if (!m->pLogin->isVisible())
                 key(Qt::Key_F9);
-            ExecSQL(QStringLiteral("update operator set ") + rights + QStringLiteral(" where username='Kasir'"));
+            app().DbConn().Execute(QStringLiteral("update operator set ") + rights +
+                                   QStringLiteral(" where username='Kasir'"));
             fx->login(kSample, QStringLiteral("Kasir"), QStringLiteral("kasir"));
             QVERIFY(!m->pLogin->isVisible());
             fx->ui->clear();
@@ -312,8 +313,9 @@ private slots:
         auto* cashier = dynamic_cast<CashierPanelView*>(m->cashierPanel());
         QVERIFY(cashier);
         cashier->ciCharge->setText(QStringLiteral("Meja 5"));
-        ExecSQL(QStringLiteral("insert into Salecart values (900001, 'Meja 5', 'ESP', 'Minuman', 'Espresso', 18000, 0, "
-                               "18000, 1, 'Gelas', 18000, 1)"));
+        app().DbConn().Execute(
+            QStringLiteral("insert into Salecart values (900001, 'Meja 5', 'ESP', 'Minuman', 'Espresso', 18000, 0, "
+                           "18000, 1, 'Gelas', 18000, 1)"));
         const qint64 journal = GetValue(QStringLiteral("select count(*) from cash")).toLongLong();
 
         const QString none = QStringLiteral("cashier=0, master=0, inventory=0, ledger=0, stock=0, user=0, db=0, "
@@ -432,14 +434,14 @@ private slots:
     void clockShowsTheCashBalance()
     {
         fx->login(kSample, QStringLiteral("admin"), QStringLiteral("admin"));
-        ExecSQL(QStringLiteral("delete from cash"));
+        app().DbConn().Execute(QStringLiteral("delete from cash"));
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: 0"));
-        ExecSQL(QStringLiteral("insert into cash (ID, Debit, Credit) values (1, 2000, 0)"));
-        ExecSQL(QStringLiteral("insert into cash (ID, Debit, Credit) values (2, 0, 500)"));
+        app().DbConn().Execute(QStringLiteral("insert into cash (ID, Debit, Credit) values (1, 2000, 0)"));
+        app().DbConn().Execute(QStringLiteral("insert into cash (ID, Debit, Credit) values (2, 0, 500)"));
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: 1,500"));
-        ExecSQL(QStringLiteral("insert into cash (ID, Debit, Credit) values (3, 0, 3000)"));
+        app().DbConn().Execute(QStringLiteral("insert into cash (ID, Debit, Credit) values (3, 0, 3000)"));
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: -1,500"));
         QVERIFY(m->iClock->Caption().contains(QString::number(QDate::currentDate().year())));
@@ -459,7 +461,7 @@ private slots:
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: 2,500"));
         // A database without a journal: no box every second, a zero balance.
-        ExecSQL(QStringLiteral("drop table cash"));
+        app().DbConn().Execute(QStringLiteral("drop table cash"));
         m->tClock_Timer();
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: 0"));
     }
@@ -782,7 +784,7 @@ private slots:
         QVERIFY(QFile::copy(fx->app->DbConn().path(), copy) &&
                 QFile::copy(fx->path(QStringLiteral("Empty.tdb")), empty));
         m->ReadDB();
-        ExecSQL(QStringLiteral("delete from Customer where `name`='Andi Wijaya'"));
+        app().DbConn().Execute(QStringLiteral("delete from Customer where `name`='Andi Wijaya'"));
         QVERIFY(Workstation(copy).exec(QStringLiteral("insert into Customer values('CX1', 'Alfa Prima', '', '', '')")));
         for (const QString& entry : {kSample, QStringLiteral("Cabang")}) {
             fx->ui->answers = {platform::MsgOK};

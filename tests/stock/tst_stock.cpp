@@ -166,8 +166,8 @@ private slots:
 
     void detailAndLinks()
     {
-        mMain::ExecSQL("insert into ShopItems values('BKA', 'Kopi', 'Biji Kopi Arabika', 250000, 0, 'Kg')");
-        mMain::ExecSQL("insert into SaleItems values('ESK', 'Minuman', 'Es Kopi', 20000, 0, 'Gelas')");
+        app().DbConn().Execute("insert into ShopItems values('BKA', 'Kopi', 'Biji Kopi Arabika', 250000, 0, 'Kg')");
+        app().DbConn().Execute("insert into SaleItems values('ESK', 'Minuman', 'Es Kopi', 20000, 0, 'Gelas')");
         stock::AddStockItem(db(), app().DbKind, "BKA", "Biji Kopi", "Kg", 3, QDate::currentDate());
         stock::WriteMovement(db(), app().DbKind, {QDate::currentDate(), "Sale", "BKA", "Kopi Lama", "Kg", 0, 1});
         // A link whose item is gone is not listed.
@@ -242,8 +242,8 @@ private slots:
     // item deleted meanwhile, is refused; a saved link is announced.
     void linksActOnWhatIsShown()
     {
-        mMain::ExecSQL("insert into SaleItems values('SODA', 'Minuman', 'Soda', 8000, 0, 'Gelas')");
-        mMain::ExecSQL("insert into SaleItems values('ESP', 'Kopi', 'Espresso', 18000, 0, 'Gelas')");
+        app().DbConn().Execute("insert into SaleItems values('SODA', 'Minuman', 'Soda', 8000, 0, 'Gelas')");
+        app().DbConn().Execute("insert into SaleItems values('ESP', 'Kopi', 'Espresso', 18000, 0, 'Gelas')");
         stock::AddStockItem(db(), app().DbKind, "SIRUP", "Sirup", "Ml", 0, QDate::currentDate());
         stock::AddStockItem(db(), app().DbKind, "GULA", "Gula Pasir", "Kg", 0, QDate::currentDate());
         const qint64 id = stock::AddLink(db(), stock::Side::Sale, "SIRUP", "SODA", "20");
@@ -289,8 +289,8 @@ private slots:
     // cashier's action, and the pick looks the item up.
     void linkBrowsePicksFromItsItemsTable()
     {
-        mMain::ExecSQL("insert into ShopItems values('BKA', 'Kopi', 'Biji Kopi Arabika', 250000, 0, 'Kg')");
-        mMain::ExecSQL("insert into SaleItems values('ESK', 'Minuman', 'Es Kopi', 20000, 0, 'Gelas')");
+        app().DbConn().Execute("insert into ShopItems values('BKA', 'Kopi', 'Biji Kopi Arabika', 250000, 0, 'Kg')");
+        app().DbConn().Execute("insert into SaleItems values('ESK', 'Minuman', 'Es Kopi', 20000, 0, 'Gelas')");
         fInOut* out = OutWindow();
         fMaster* m = MasterWindow();
         fx->ui->scripts["fOut"] = [&](platform::Form*) {
@@ -312,7 +312,7 @@ private slots:
 
     void linkBrowseNeedsTheMasterRight()
     {
-        mMain::ExecSQL("update operator set master=0");
+        app().DbConn().Execute("update operator set master=0");
         fInOut* in = InWindow();
         fx->ui->scripts["fIn"] = [&](platform::Form*) {
             QVERIFY(!in->bBrowse->isEnabled());
