@@ -320,11 +320,6 @@ void CashierPanelView::cartMoved()
     MsgWarn(CartChangedText(), MsgTitleWarn);
 }
 
-QString CashierPanelView::GetSelectedCiCartID() const
-{
-    return CartRowId(ciCart->List(ciCart->ListIndex()));
-}
-
 // The tick of the row that was toggled, which need not be the cursor row.
 void CashierPanelView::ciCart_ItemCheck(int Item)
 {

@@ -70,7 +70,6 @@ public:
     void cbWarehouse_Click();
 
     // ---- Cart list
-    QString GetSelectedCiCartID() const;
     void ciCart_ItemCheck(int Item);
     void ciCheck_Click();
     void ciCart_DblClick();

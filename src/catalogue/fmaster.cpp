@@ -274,11 +274,6 @@ QString fMaster::GetIItemsCode(int row) const
     return catalogue::RowCode(iItems->List(row));
 }
 
-QString fMaster::GetSelectedIItemsCode() const
-{
-    return GetIItemsCode(iItems->ListIndex());
-}
-
 // ---------------------------------------------------------------- filters
 
 void fMaster::iCategory2_Click()

@@ -30,7 +30,6 @@ public:
     void FillICategory();
     void FillH();
     void FillH2();
-    QString GetSelectedIItemsCode() const;
     QString GetIItemsCode(int row) const;
 
     void iCategory2_Click();

@@ -58,7 +58,6 @@ public:
     // the desktop's printer window), so that a receipt is told from a
     // report; it goes with that document.
     void setDocName(const QString& name) { m_docName = name; }
-    const QString& DocName() const { return m_docName; }
     // Sends the document to the printer (or a PDF file when the machine has
     // no printer). Returns the PDF path in that case, else "". The pages
     // are told to the work in progress (progress.h); a print-out stopped

@@ -17,16 +17,6 @@ fDetail* DetailWindow()
     return app().form<fDetail>();
 }
 
-namespace {
-
-QString selectedId(const ListBox* list)
-{
-    qint64 id = 0;
-    return stock::LinkRowId(list->List(list->ListIndex()), id) ? QString::number(id) : QString();
-}
-
-} // namespace
-
 fDetail::fDetail() : Form(QStringLiteral("fDetail"), QStringLiteral("Detail"))
 {
     setFixedSize(560, 500);
@@ -161,16 +151,6 @@ void fDetail::FilliShop()
 void fDetail::FilliSale()
 {
     fillLinks(iSale, stock::Side::Sale, m_sale);
-}
-
-QString fDetail::GetSelectediShopID() const
-{
-    return selectedId(iShop);
-}
-
-QString fDetail::GetSelectediSaleID() const
-{
-    return selectedId(iSale);
 }
 
 void fDetail::deleteLink(ListBox* list, stock::Side side, const QList<stock::LinkLine>& shown)

@@ -14,8 +14,6 @@ public:
     void iCode_Change();
     void FilliShop();
     void FilliSale();
-    QString GetSelectediShopID() const;
-    QString GetSelectediSaleID() const;
     void bAddShop_Click();
     void bAddSale_Click();
     void bDeleteShop_Click();
