@@ -160,6 +160,14 @@ private:
     // The controls in their places, and the handler each event runs
     // (cashierpanel_layout.cpp).
     void build(QWidget* p);
+    // The steps of build, top to bottom, then the boxes that hold figures
+    // and the tab order.
+    void buildHeader(QWidget* p);
+    void buildCart(QWidget* p);
+    void buildEntry(QWidget* p);
+    void buildTotals(QWidget* p);
+    void markFigures();
+    void orderTabs();
     void wire();
     // After a write to the cart: the charge list, and through the charge's
     // own handlers the cart list; the cart list directly for the empty charge.

@@ -23,17 +23,34 @@ template <class T> T* at(T* w, int x, int y, int width, int height)
     return w;
 }
 
+TextBox* box(QWidget* p, const char* name, int x, int y, int w, int maxLength = 15)
+{
+    return PlaceBox(p, QLatin1String(name), x, y, w, 24, maxLength);
+}
+
+WanButton* button(QWidget* p, const char* name, const QString& caption, int x, int y, int w)
+{
+    return at(new WanButton(p, QLatin1String(name), caption), x, y, w, 26);
+}
+
 } // namespace
 
 void CashierPanelView::build(QWidget* p)
 {
-    auto box = [p](const char* name, int x, int y, int w, int maxLength = 15) {
-        return PlaceBox(p, QLatin1String(name), x, y, w, 24, maxLength);
-    };
-    auto button = [p](const char* name, const QString& caption, int x, int y, int w) {
-        return at(new WanButton(p, QLatin1String(name), caption), x, y, w, 26);
-    };
+    buildHeader(p);
+    buildCart(p);
+    buildEntry(p);
+    buildTotals(p);
+    // Made last, as the focus chain of the controls outside the tab order
+    // has always had it.
+    cbBrowse = button(p, "cbBrowse", QStringLiteral("&Browse"), 938, 290, 52);
+    cbBrowse->setGeometry(938, 288, 52, 24);
+    markFigures();
+    orderTabs();
+}
 
+void CashierPanelView::buildHeader(QWidget* p)
+{
     ccAction = PlaceLabel(p, QStringLiteral("ccAction"), QStringLiteral("Aksi:"), 10, 8, 70, 24);
     ciAction = at(new ComboBox(p, QStringLiteral("ciAction"), false), 80, 8, 140, 24);
     for (const char* e : {"Jual", "Beli", "Kas Masuk", "Kas Keluar"})
@@ -44,23 +61,29 @@ void CashierPanelView::build(QWidget* p)
     ccCharge = PlaceLabel(p, QStringLiteral("ccCharge"), QStringLiteral("Pelanggan:"), 420, 8, 80, 24);
     ciCharge = at(new ComboBox(p, QStringLiteral("ciCharge"), true), 500, 8, 220, 24);
     ciCharge->lineEdit()->setMaxLength(cashier::kChargeLength);
-    cbCharge = button("cbCharge", QStringLiteral("&Browse"), 725, 7, 80);
+    cbCharge = button(p, "cbCharge", QStringLiteral("&Browse"), 725, 7, 80);
     ccWarehouse = PlaceLabel(p, QStringLiteral("ccWarehouse"), QStringLiteral("Gudang:"), 420, 38, 80, 24);
     ciWarehouse = at(new ComboBox(p, QStringLiteral("ciWarehouse"), true), 500, 38, 220, 24);
-    cbWarehouse = button("cbWarehouse", QStringLiteral("&Browse"), 725, 37, 80);
+    cbWarehouse = button(p, "cbWarehouse", QStringLiteral("&Browse"), 725, 37, 80);
     ciCheck = at(new CheckBox(p, QStringLiteral("ciCheck"), QStringLiteral("Tandai &Semua")), 10, 40, 200, 24);
     ciCheck->setValue(1);
+}
 
+void CashierPanelView::buildCart(QWidget* p)
+{
     ciCart = at(new ListBox(p, QStringLiteral("ciCart")), 10, 68, 980, 188);
     ciCart->setFont(fixedFont(QStringLiteral("OCR A Std"), 8));
-    cbDelete = button("cbDelete", QStringLiteral("&Hapus"), 10, 260, 90);
-    cbClear = button("cbClear", QStringLiteral("&Bersih"), 104, 260, 90);
-    cbSplit = button("cbSplit", QStringLiteral("P&isah"), 198, 260, 90);
-    cbEdit = button("cbEdit", QStringLiteral("&Ubah"), 292, 260, 90);
-    cbMove = button("cbMove", QStringLiteral("&Pindah"), 386, 260, 90);
-    cbAdd2 = button("cbAdd2", QStringLiteral("Ca&rt"), 806, 260, 90);
-    cbBarcode = button("cbBarcode", QStringLiteral("Barc&ode"), 900, 260, 90);
+    cbDelete = button(p, "cbDelete", QStringLiteral("&Hapus"), 10, 260, 90);
+    cbClear = button(p, "cbClear", QStringLiteral("&Bersih"), 104, 260, 90);
+    cbSplit = button(p, "cbSplit", QStringLiteral("P&isah"), 198, 260, 90);
+    cbEdit = button(p, "cbEdit", QStringLiteral("&Ubah"), 292, 260, 90);
+    cbMove = button(p, "cbMove", QStringLiteral("&Pindah"), 386, 260, 90);
+    cbAdd2 = button(p, "cbAdd2", QStringLiteral("Ca&rt"), 806, 260, 90);
+    cbBarcode = button(p, "cbBarcode", QStringLiteral("Barc&ode"), 900, 260, 90);
+}
 
+void CashierPanelView::buildEntry(QWidget* p)
+{
     ccCode = PlaceLabel(p, QStringLiteral("ccCode"), QStringLiteral("Kode:"), 10, 294, 80, 24);
     ccCategory = PlaceLabel(p, QStringLiteral("ccCategory"), QStringLiteral("Kategori:"), 95, 294, 100, 24);
     ccDescription = PlaceLabel(p, QStringLiteral("ccDescription"), QStringLiteral("Keterangan:"), 200, 294, 200, 24);
@@ -69,26 +92,29 @@ void CashierPanelView::build(QWidget* p)
     ccSubtotal = PlaceLabel(p, QStringLiteral("ccSubtotal"), QStringLiteral("Subtotal:"), 640, 294, 95, 24);
     ccQuantity = PlaceLabel(p, QStringLiteral("ccQuantity"), QStringLiteral("Jumlah:"), 740, 294, 90, 24);
     ccTotal = PlaceLabel(p, QStringLiteral("ccTotal"), QStringLiteral("Total:"), 835, 294, 100, 24);
-    ciCode = box("ciCode", 10, 316, 80, 8);
-    ciCategory = box("ciCategory", 95, 316, 100, 50);
-    ciName = box("ciName", 200, 316, 200, 50);
-    ciPrice = box("ciPrice", 405, 316, 95);
-    ciDiscount = box("ciDiscount", 505, 316, 40, 3);
-    ciDiscountN = box("ciDiscountN", 550, 316, 85);
-    ciSubtotal = box("ciSubtotal", 640, 316, 95);
-    ciQuantity = box("ciQuantity", 740, 316, 60);
+    ciCode = box(p, "ciCode", 10, 316, 80, 8);
+    ciCategory = box(p, "ciCategory", 95, 316, 100, 50);
+    ciName = box(p, "ciName", 200, 316, 200, 50);
+    ciPrice = box(p, "ciPrice", 405, 316, 95);
+    ciDiscount = box(p, "ciDiscount", 505, 316, 40, 3);
+    ciDiscountN = box(p, "ciDiscountN", 550, 316, 85);
+    ciSubtotal = box(p, "ciSubtotal", 640, 316, 95);
+    ciQuantity = box(p, "ciQuantity", 740, 316, 60);
     ciSatuan = PlaceLabel(p, QStringLiteral("ciSatuan"), QString(), 802, 316, 32, 24);
-    ciTotal = box("ciTotal", 835, 316, 100);
+    ciTotal = box(p, "ciTotal", 835, 316, 100);
     for (TextBox* t : {ciPrice, ciDiscount, ciDiscountN, ciSubtotal, ciQuantity, ciTotal})
         t->setAlignment(Qt::AlignRight);
-    cbAdd = button("cbAdd", QStringLiteral("&Tambah"), 938, 315, 52);
+    cbAdd = button(p, "cbAdd", QStringLiteral("&Tambah"), 938, 315, 52);
     ciItems = at(new ListBox(p, QStringLiteral("ciItems")), 10, 342, 330, 130);
     ciItems->CheckBoxes = false; // offered codes only: no tick boxes
     ciItems->setFont(fixedFont(QStringLiteral("OCR A Std"), 8));
     ciItems->hide();
 
-    ciDescription = box("ciDescription", 10, 352, 380, 100);
+    ciDescription = box(p, "ciDescription", 10, 352, 380, 100);
+}
 
+void CashierPanelView::buildTotals(QWidget* p)
+{
     cfTotal = at(new Frame(p, QStringLiteral("cfTotal"), QStringLiteral("Total")), 400, 350, 590, 258);
     QWidget* f = cfTotal;
     auto fbox = [f](const char* name, int x, int y, int w, int maxLength = 15) {
@@ -124,16 +150,20 @@ void CashierPanelView::build(QWidget* p)
     cbPrint = at(new WanButton(f, QStringLiteral("cbPrint"), QStringLiteral("&Cetak")), 300, 170, 90, 30);
     cbOKWithoutPay = at(new WanButton(f, QStringLiteral("cbOKWithoutPay"), QStringLiteral("&OK")), 395, 170, 90, 30);
     cbOK = at(new WanButton(f, QStringLiteral("cbOK"), QStringLiteral("&OK")), 490, 170, 90, 30);
-    cbBrowse = button("cbBrowse", QStringLiteral("&Browse"), 938, 290, 52);
-    cbBrowse->setGeometry(938, 288, 52, 24);
+}
 
+void CashierPanelView::markFigures()
+{
     for (TextBox* t : {ciPrice, ciDiscount, ciDiscountN, ciSubtotal, ciQuantity, ciTotal, ciTotalCart, ciDiscount2,
                        ciDiscount2N, ciTotalDiscount, ciTax, ciTaxN, ciTotalTax, ciPay, ciBack})
         t->Figure = true;
     for (TextBox* t : {ciDiscount2, ciTax})
         t->FigureDecimals = true;
     ciPay->FigureMessage = QStringLiteral("Uang yang dibayarkan belum diisi");
+}
 
+void CashierPanelView::orderTabs()
+{
     QWidget* order[] = {ciAction,    ciMoment, ciCharge,       ciWarehouse, ciCheck,    ciCart,
                         ciCode,      ciPrice,  ciDiscount,     ciDiscountN, ciSubtotal, ciQuantity,
                         ciTotal,     cbAdd,    ciDescription,  ciDiscount2, ciTax,      ciPay,
