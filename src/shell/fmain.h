@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStringList>
 
+struct OperatorRights;
+
 class fMain : public platform::Form {
     Q_OBJECT
 public:
@@ -188,6 +190,11 @@ private:
     // The operator check and the switch of the window, once the entry's
     // database is open.
     void finishLogin(const QString& entry);
+    // The operator's name and password against the database, and his
+    // rights; false after he has been told why not.
+    bool checkOperator(const QString& user, OperatorRights& rights);
+    // The menu items and panels his rights open.
+    void enableRights(const OperatorRights& rights);
     // The last step of a login: the first panel the operator's rights open.
     void showFirstPanel();
     // The panels' part of a successful login.

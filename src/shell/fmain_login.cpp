@@ -272,24 +272,8 @@ void fMain::finishLogin(const QString& entry)
     // Every read of the login before anything changes on the screen, so that
     // a login that fails here leaves the window as it was.
     OperatorRights rights;
-    try {
-        DbConnection& db = a.DbConn();
-        if (shell::OperatorCount(db, user) != 1)
-            return refuseLogin(QStringLiteral("Username tidak ditemukan"), iUsername);
-        // A password without a stored form matches no operator; its form
-        // could not even be carried by the statement.
-        if (!PasswordStorable(iPassword->Text()) || !shell::PasswordMatches(db, user, PasswordForm(iPassword->Text())))
-            return refuseLogin(QStringLiteral("Password salah"), iPassword);
-        if (const auto op = shell::FindOperator(db, user)) {
-            const auto right = [&op](shell::Right r) { return op->rights[size_t(r)].toBool(); };
-            rights = {right(shell::Cashier), right(shell::Master), right(shell::Inventory), right(shell::Ledger),
-                      right(shell::Stock),   right(shell::User),   right(shell::DB),        right(shell::Setting)};
-        }
-    } catch (const DbError& e) {
-        if (!IsBusy(e))
-            throw;
-        return refuseLogin(DbBusyText(), iDatabase);
-    }
+    if (!checkOperator(user, rights))
+        return;
 
     const QString previousEntry = a.DbEntry, previousUser = a.CurrentUser;
     try {
@@ -321,21 +305,7 @@ void fMain::finishLogin(const QString& entry)
         iUsername->setText(QString());
         iPassword->setText(QString());
 
-        bCashier->setEnabled(rights.cashier);
-        bInventory->setEnabled(rights.inventory);
-        bLedger->setEnabled(rights.ledger);
-        bStock->setEnabled(rights.stock);
-        bUser->setEnabled(rights.user);
-        bDB->setEnabled(rights.db);
-        bSetting->setEnabled(rights.setting);
-        bHelp->setEnabled(true);
-        bLogout->setEnabled(true);
-        // A panel without its right takes no focus either: Tab would
-        // otherwise reach its fields behind the panel in front.
-        pCashier->setEnabled(rights.cashier);
-        pInventory->setEnabled(rights.inventory);
-        pLedger->setEnabled(rights.ledger);
-
+        enableRights(rights);
         applyPanelSettings(rights.master);
         showFirstPanel();
         if (keptTotalsFailure)
@@ -349,6 +319,53 @@ void fMain::finishLogin(const QString& entry)
         ShowLoginState();
         throw;
     }
+}
+
+bool fMain::checkOperator(const QString& user, OperatorRights& rights)
+{
+    try {
+        DbConnection& db = app().DbConn();
+        if (shell::OperatorCount(db, user) != 1) {
+            refuseLogin(QStringLiteral("Username tidak ditemukan"), iUsername);
+            return false;
+        }
+        // A password without a stored form matches no operator; its form
+        // could not even be carried by the statement.
+        if (!PasswordStorable(iPassword->Text()) ||
+            !shell::PasswordMatches(db, user, PasswordForm(iPassword->Text()))) {
+            refuseLogin(QStringLiteral("Password salah"), iPassword);
+            return false;
+        }
+        if (const auto op = shell::FindOperator(db, user)) {
+            const auto right = [&op](shell::Right r) { return op->rights[size_t(r)].toBool(); };
+            rights = {right(shell::Cashier), right(shell::Master), right(shell::Inventory), right(shell::Ledger),
+                      right(shell::Stock),   right(shell::User),   right(shell::DB),        right(shell::Setting)};
+        }
+        return true;
+    } catch (const DbError& e) {
+        if (!IsBusy(e))
+            throw;
+        refuseLogin(DbBusyText(), iDatabase);
+        return false;
+    }
+}
+
+void fMain::enableRights(const OperatorRights& rights)
+{
+    bCashier->setEnabled(rights.cashier);
+    bInventory->setEnabled(rights.inventory);
+    bLedger->setEnabled(rights.ledger);
+    bStock->setEnabled(rights.stock);
+    bUser->setEnabled(rights.user);
+    bDB->setEnabled(rights.db);
+    bSetting->setEnabled(rights.setting);
+    bHelp->setEnabled(true);
+    bLogout->setEnabled(true);
+    // A panel without its right takes no focus either: Tab would
+    // otherwise reach its fields behind the panel in front.
+    pCashier->setEnabled(rights.cashier);
+    pInventory->setEnabled(rights.inventory);
+    pLedger->setEnabled(rights.ledger);
 }
 
 // The operator starts on the first working panel his rights open; every
