@@ -265,89 +265,112 @@ int SalesFloor(Bare& db, const QDate& from, const QDate& to)
     return rows;
 }
 
-// The stock report's lines: the range's movements summed per stock item,
-// and its balance before the range. Where the data keeps month sums of the
-// movements (stockmonth), whole months are read from them and only the
-// days of part months from the movements; without them the balance before
-// the range sums the whole history.
-int StockFloor(Bare& db, const QDate& from, const QDate& to)
+struct StockSums {
+    double before = 0, in = 0, out = 0;
+    bool moved = false;
+};
+using SumsByCode = QHash<QByteArray, StockSums>;
+
+QByteArray CodeCell(sqlite3_stmt* st)
 {
-    struct Figures {
-        double before = 0, in = 0, out = 0;
-        bool moved = false;
-    };
-    QHash<QByteArray, Figures> items;
-    auto key = [](sqlite3_stmt* st) { return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); };
-    // Movements of days, summed by the row.
-    auto rows = [&](const QDate& first, const QDate& last, bool inRange) {
-        Statement st(db, "select code, description, unit, category, `in`, `out` from stockflow where moment "
-                         "between ?1 and ?2");
-        Days(st, first, last);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ReadCells(st);
-            Figures& f = items[key(st)];
-            const double in = sqlite3_column_double(st, 4), out = sqlite3_column_double(st, 5);
-            if (inRange) {
-                f.in += in;
-                f.out += out;
-                f.moved = true;
-            } else {
-                f.before += in - out;
-            }
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+}
+
+// Movements of days, summed by the row: into the range's figures, or into
+// the balance before it.
+void AddStockDays(Bare& db, SumsByCode& items, const QDate& first, const QDate& last, bool inRange)
+{
+    Statement st(db, "select code, description, unit, category, `in`, `out` from stockflow where moment "
+                     "between ?1 and ?2");
+    Days(st, first, last);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ReadCells(st);
+        StockSums& f = items[CodeCell(st)];
+        const double in = sqlite3_column_double(st, 4), out = sqlite3_column_double(st, 5);
+        if (inRange) {
+            f.in += in;
+            f.out += out;
+            f.moved = true;
+        } else {
+            f.before += in - out;
         }
-    };
-    if (!db.hasTable("stockmonth")) {
+    }
+}
+
+// Without month sums the balance before the range sums the whole history.
+void AddStockFromMovements(Bare& db, SumsByCode& items, const QDate& from, const QDate& to)
+{
+    {
         Statement st(db, "select code, sum(`in` - `out`) from stockflow where moment < ?1 group by code");
         st.text(1, Day(from));
         while (sqlite3_step(st) == SQLITE_ROW)
-            items[key(st)].before += sqlite3_column_double(st, 1);
-        rows(from, to, true);
-    } else {
-        const QDate fromMonth(from.year(), from.month(), 1);
-        const QDate wholeFrom = from == fromMonth ? from : fromMonth.addMonths(1);
-        const QDate toMonth(to.year(), to.month(), 1);
-        const QDate wholeTo = to.day() == to.daysInMonth() ? toMonth : toMonth.addMonths(-1);
-        auto period = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")).toLatin1(); };
-        // A few months are found fastest by the month index, many by
-        // reading the whole table in its order.
-        const QDate firstMonth = QDate::fromString(
-            db.value(QStringLiteral("select min(period) from stockmonth where period > ''")).toString(),
-            QStringLiteral("yyyy-MM"));
-        auto few = [](const QDate& a, const QDate& b) { return !a.isValid() || a.addMonths(12) >= b; };
-        {
-            Statement st(db, few(firstMonth, fromMonth)
-                                 ? "select code, sum(balance) from stockmonth where period > '' and period < ?1 "
-                                   "group by code"
-                                 : "select code, sum(balance) from stockmonth not indexed where period > '' and "
-                                   "period < ?1 group by code");
-            st.text(1, period(fromMonth));
-            while (sqlite3_step(st) == SQLITE_ROW)
-                items[key(st)].before += sqlite3_column_double(st, 1);
-        }
-        if (from > fromMonth)
-            rows(fromMonth, from.addDays(-1), false);
-        if (wholeFrom <= wholeTo) {
-            Statement st(db, few(wholeFrom, wholeTo)
-                                 ? "select code, sum(`in`), sum(`out`) from stockmonth where period between ?1 and "
-                                   "?2 and movements > 0 group by code"
-                                 : "select code, sum(`in`), sum(`out`) from stockmonth not indexed where period "
-                                   "between ?1 and ?2 and movements > 0 group by code");
-            st.text(1, period(wholeFrom));
-            st.text(2, period(wholeTo));
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                Figures& f = items[key(st)];
-                f.in += sqlite3_column_double(st, 1);
-                f.out += sqlite3_column_double(st, 2);
-                f.moved = true;
-            }
-            if (from < wholeFrom)
-                rows(from, wholeFrom.addDays(-1), true);
-            if (wholeTo.addMonths(1) <= to)
-                rows(wholeTo.addMonths(1), to, true);
-        } else {
-            rows(from, to, true);
+            items[CodeCell(st)].before += sqlite3_column_double(st, 1);
+    }
+    AddStockDays(db, items, from, to, true);
+}
+
+// Whole months are read from the month sums, only the days of part months
+// from the movements.
+void AddStockFromMonths(Bare& db, SumsByCode& items, const QDate& from, const QDate& to)
+{
+    const QDate fromMonth(from.year(), from.month(), 1);
+    const QDate wholeFrom = from == fromMonth ? from : fromMonth.addMonths(1);
+    const QDate toMonth(to.year(), to.month(), 1);
+    const QDate wholeTo = to.day() == to.daysInMonth() ? toMonth : toMonth.addMonths(-1);
+    auto period = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")).toLatin1(); };
+    // A few months are found fastest by the month index, many by reading
+    // the whole table in its order.
+    const QDate firstMonth =
+        QDate::fromString(db.value(QStringLiteral("select min(period) from stockmonth where period > ''")).toString(),
+                          QStringLiteral("yyyy-MM"));
+    auto few = [](const QDate& a, const QDate& b) { return !a.isValid() || a.addMonths(12) >= b; };
+    {
+        Statement st(db, few(firstMonth, fromMonth)
+                             ? "select code, sum(balance) from stockmonth where period > '' and period < ?1 "
+                               "group by code"
+                             : "select code, sum(balance) from stockmonth not indexed where period > '' and "
+                               "period < ?1 group by code");
+        st.text(1, period(fromMonth));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            items[CodeCell(st)].before += sqlite3_column_double(st, 1);
+    }
+    if (from > fromMonth)
+        AddStockDays(db, items, fromMonth, from.addDays(-1), false);
+    if (wholeFrom > wholeTo) {
+        AddStockDays(db, items, from, to, true);
+        return;
+    }
+    {
+        Statement st(db, few(wholeFrom, wholeTo)
+                             ? "select code, sum(`in`), sum(`out`) from stockmonth where period between ?1 and "
+                               "?2 and movements > 0 group by code"
+                             : "select code, sum(`in`), sum(`out`) from stockmonth not indexed where period "
+                               "between ?1 and ?2 and movements > 0 group by code");
+        st.text(1, period(wholeFrom));
+        st.text(2, period(wholeTo));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            StockSums& f = items[CodeCell(st)];
+            f.in += sqlite3_column_double(st, 1);
+            f.out += sqlite3_column_double(st, 2);
+            f.moved = true;
         }
     }
+    if (from < wholeFrom)
+        AddStockDays(db, items, from, wholeFrom.addDays(-1), true);
+    if (wholeTo.addMonths(1) <= to)
+        AddStockDays(db, items, wholeTo.addMonths(1), to, true);
+}
+
+// The stock report's lines: the range's movements summed per stock item,
+// and its balance before the range, from the month sums of the movements
+// where the data keeps them (stockmonth).
+int StockFloor(Bare& db, const QDate& from, const QDate& to)
+{
+    SumsByCode items;
+    if (db.hasTable("stockmonth"))
+        AddStockFromMonths(db, items, from, to);
+    else
+        AddStockFromMovements(db, items, from, to);
     int lines = 0;
     double end = 0;
     for (auto it = items.cbegin(); it != items.cend(); ++it)
