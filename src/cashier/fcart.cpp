@@ -18,6 +18,16 @@ fCart* CartWindow()
 
 fCart::fCart() : Form(QStringLiteral("fCart"), QStringLiteral("Cart"))
 {
+    build();
+    m_entry = std::make_unique<cashier::ItemEntry>(
+        cashier::ItemFields{ciCode, ciCategory, ciName, ciPrice, ciDiscount, ciDiscountN, ciSubtotal, ciQuantity,
+                            ciTotal, ciSatuan, ciItems},
+        [] { return Till().action(); }, [] { return Till().actionCaption(); });
+    wire();
+}
+
+void fCart::build()
+{
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(430, 340);
     auto box = [this](const char* name, const QString& text, int y, int width, int maxLength, bool right) {
@@ -68,12 +78,10 @@ fCart::fCart() : Form(QStringLiteral("fCart"), QStringLiteral("Cart"))
                         ciSubtotal, ciQuantity, ciTotal, bSave,   bClose,     cbBrowse};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+}
 
-    m_entry = std::make_unique<cashier::ItemEntry>(
-        cashier::ItemFields{ciCode, ciCategory, ciName, ciPrice, ciDiscount, ciDiscountN, ciSubtotal, ciQuantity,
-                            ciTotal, ciSatuan, ciItems},
-        [] { return Till().action(); }, [] { return Till().actionCaption(); });
-
+void fCart::wire()
+{
     ciCode->Change = [this] { ciCode_Change(); };
     ciCode->events.KeyDown = [this](int& k, int s) { ciCode_KeyDown(k, s); };
     ciCode->events.KeyPress = [this](int& a) { ciCode_KeyPress(a); };

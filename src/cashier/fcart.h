@@ -58,6 +58,9 @@ public:
     platform::Label *cCode, *cCategory, *cDescription, *cPrice, *cDiscount, *cSubtotal, *cQuantity, *cTotal;
 
 private:
+    // The controls in their places; the handler each event runs.
+    void build();
+    void wire();
     std::unique_ptr<cashier::ItemEntry> m_entry;
     picker::Handle m_codeTarget;
 };

@@ -38,6 +38,13 @@ double AmountOf(const TextBox* box)
 
 fInventory::fInventory() : Form(QStringLiteral("fInventory"), QStringLiteral("Tambah"))
 {
+    build();
+    wire();
+    tCount_Timer();
+}
+
+void fInventory::build()
+{
     setFixedSize(560, 330);
     cCode = PlaceLabel(this, QStringLiteral("cCode"), QStringLiteral("Kode:"), 12, 12, 90, 24);
     iCode = PlaceBox(this, QStringLiteral("iCode"), 110, 12, 120, 24, 8);
@@ -92,7 +99,11 @@ fInventory::fInventory() : Form(QStringLiteral("fInventory"), QStringLiteral("Ta
     setTabOrder(iDiscountSH, iTotalSH);
     setTabOrder(iTotalSH, iPriceSL);
     setTabOrder(iPriceSL, iDiscountSL);
+}
 
+// How each field takes its keys, and the handler each event runs.
+void fInventory::wire()
+{
     for (TextBox* t : {iCode, iName, iPriceSH, iDiscountSH, iTotalSH, iPriceSL, iDiscountSL, iTotalSL})
         mMain::FocusColours(t);
     for (TextBox* t : {iCode, iName, iPriceSH, iTotalSH, iPriceSL})
@@ -120,7 +131,6 @@ fInventory::fInventory() : Form(QStringLiteral("fInventory"), QStringLiteral("Ta
     bDiscountSL->Click = [this] { bDiscountSL_Click(); };
     bSave->Click = [this] { bSave_Click(); };
     bClose->Click = [this] { bClose_Click(); };
-    tCount_Timer();
 }
 
 void fInventory::Form_Activate()

@@ -48,6 +48,8 @@ public:
     platform::WanButton *bSave, *bClose;
 
 private:
+    void build();
+    void wire();
     void clearFields();
     bool refuse(const QString& message, QWidget* focus);
     // The item as an edit loaded it, read as the save reads the fields.
