@@ -42,6 +42,12 @@ DbConnection& db()
     return app().DbConn();
 }
 
+void refuse(const QString& message, QWidget* focus)
+{
+    MsgWarn(message, MsgTitleWarn);
+    focus->setFocus();
+}
+
 } // namespace
 
 CashierPanelView::CashierPanelView(fMain* main) : QObject(main), m_main(main)
@@ -782,10 +788,6 @@ void CashierPanelView::InsertTR(bool pay)
 {
     const QString action = GetAction();
     const QString charge = ciCharge->Text();
-    const auto refuse = [](const QString& message, QWidget* focus) {
-        MsgWarn(message, MsgTitleWarn);
-        focus->setFocus();
-    };
     // The right is the save's own condition: the panel's menu item is not
     // the only way to its fields.
     if (!app().Rights.cashier) {
@@ -827,20 +829,7 @@ void CashierPanelView::InsertTR(bool pay)
         return;
     }
 
-    SaveHeader h;
-    h.action = action;
-    h.charge = charge;
-    h.date = ciMoment->Value();
-    h.note = ciDescription->Text();
-    h.warehouse = ciWarehouse->Text();
-    h.cashier = app().CurrentUser;
-    h.dbKind = app().DbKind;
-    h.discount = ciDiscount2->Text();
-    h.discountN = ciDiscount2N->Text();
-    h.tax = ciTax->Text();
-    h.taxN = ciTaxN->Text();
-    h.shown = shownTicked();
-    h.due = ciTotalTax->Text();
+    const SaveHeader h = saveHeader(action, charge);
     // The receipt and the change window show the cart as it was saved: the
     // list follows the save's news once they are done.
     std::optional<QScopedValueRollback<bool>> quiet(std::in_place, m_quiet, true);
@@ -856,6 +845,40 @@ void CashierPanelView::InsertTR(bool pay)
         quiet.reset();
         refreshCart();
     }
+    if (!savedAsShown(saved, action, charge, paidBefore))
+        return;
+    showSaved(pay, saved);
+
+    quiet.reset();
+    refreshCart();
+    ciCode->setText(QString());
+    ciPay->setText(QString());
+    ciDescription->setText(QString());
+    ciCode->setFocus();
+}
+
+SaveHeader CashierPanelView::saveHeader(const QString& action, const QString& charge) const
+{
+    SaveHeader h;
+    h.action = action;
+    h.charge = charge;
+    h.date = ciMoment->Value();
+    h.note = ciDescription->Text();
+    h.warehouse = ciWarehouse->Text();
+    h.cashier = app().CurrentUser;
+    h.dbKind = app().DbKind;
+    h.discount = ciDiscount2->Text();
+    h.discountN = ciDiscount2N->Text();
+    h.tax = ciTax->Text();
+    h.taxN = ciTaxN->Text();
+    h.shown = shownTicked();
+    h.due = ciTotalTax->Text();
+    return h;
+}
+
+bool CashierPanelView::savedAsShown(const SaveResult& saved, const QString& action, const QString& charge,
+                                    const QString& paidBefore)
+{
     if (saved.changed) {
         // The warehouse shown may be what was changed: the box shows the
         // one held now.
@@ -869,11 +892,11 @@ void CashierPanelView::InsertTR(bool pay)
                                       QStringLiteral("Keranjang ini telah dibayar di komputer lain: tidak ada yang "
                                                      "disimpan di sini, dan keranjang kini tampil seperti adanya.")),
                     MsgTitleWarn);
-            return;
+            return false;
         }
         ciPay->setText(paidBefore);
         MsgWarn(CartChangedText(), MsgTitleWarn);
-        return;
+        return false;
     }
     if (saved.negativeLine) {
         ciPay->setText(paidBefore);
@@ -881,37 +904,34 @@ void CashierPanelView::InsertTR(bool pay)
                                  QStringLiteral("Harga, Jumlah atau Total Item dengan Kode %1 tidak boleh negatif"))
                    .arg(Quote(saved.negativeLine->code)),
                ciCart);
-        return;
+        return false;
     }
     if (!saved.saved) {
         refuse(QStringLiteral("Keranjang Belanja belum diisi"), ciCode);
+        return false;
+    }
+    return true;
+}
+
+void CashierPanelView::showSaved(bool pay, const SaveResult& saved)
+{
+    if (!pay) {
+        MsgInfo(QStringLiteral("Transaksi telah tersimpan"), MsgTitleInfo);
         return;
     }
-
-    if (pay) {
-        if (ciPrintNote->Value() == 1) {
-            try {
-                printReceipt(saved.rows.lastId, saved.no, saved.lines);
-            } catch (...) {
-                LogFailure(QStringLiteral("cPrintNote"), std::current_exception());
-                MsgWarn(platform::OwnText("cSavedNotPrinted",
-                                          QStringLiteral("Transaksi telah tersimpan, tetapi struk tidak tercetak:\n")) +
-                            FailureText(std::current_exception()),
-                        MsgTitleWarn);
-            }
+    if (ciPrintNote->Value() == 1) {
+        try {
+            printReceipt(saved.rows.lastId, saved.no, saved.lines);
+        } catch (...) {
+            LogFailure(QStringLiteral("cPrintNote"), std::current_exception());
+            MsgWarn(platform::OwnText("cSavedNotPrinted",
+                                      QStringLiteral("Transaksi telah tersimpan, tetapi struk tidak tercetak:\n")) +
+                        FailureText(std::current_exception()),
+                    MsgTitleWarn);
         }
-        if (fBack* back = BackWindow()) {
-            back->iBack->setCaption(ciBack->Text());
-            back->ShowModal();
-        }
-    } else {
-        MsgInfo(QStringLiteral("Transaksi telah tersimpan"), MsgTitleInfo);
     }
-
-    quiet.reset();
-    refreshCart();
-    ciCode->setText(QString());
-    ciPay->setText(QString());
-    ciDescription->setText(QString());
-    ciCode->setFocus();
+    if (fBack* back = BackWindow()) {
+        back->iBack->setCaption(ciBack->Text());
+        back->ShowModal();
+    }
 }

@@ -183,6 +183,13 @@ private:
     // no is the number its paper carries, transaction the journal's No that
     // names the print job (both 0 for a bill).
     void printReceipt(qint64 no, qint64 transaction, const QList<cashier::CartLine>& lines);
+    // The steps of InsertTR: the header of the save as the panel shows it;
+    // a save refused because the cart was not as shown, told (false); the
+    // receipt and the change window, or the word that it was saved.
+    cashier::SaveHeader saveHeader(const QString& action, const QString& charge) const;
+    bool savedAsShown(const cashier::SaveResult& saved, const QString& action, const QString& charge,
+                      const QString& paidBefore);
+    void showSaved(bool pay, const cashier::SaveResult& saved);
     // A setting the panel's boxes keep (Discount, Tax, Note), told to the
     // other windows when it changed.
     void StoreSetting(const QString& key, const QString& value);
