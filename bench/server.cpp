@@ -141,6 +141,102 @@ void LoadLists(MariaDbServer& server, const Scale& scale, const QString& file, T
                        .arg(QLatin1String(scale.name), Shown(made, Unit::Time));
 }
 
+// The server's share of a core over the given time.
+double ServerShare(MariaDbServer& server, int ms)
+{
+    const double before = CpuSeconds(server.pid());
+    QElapsedTimer t;
+    t.start();
+    Wait(ms);
+    return (CpuSeconds(server.pid()) - before) / (double(t.nsecsElapsed()) / 1e9);
+}
+
+void MeasureServerLogins(Program& program, const QString& entry, const Scale& scale, int size, Table& table)
+{
+    // The first login gives the database what the program keeps beside
+    // its tables, once, as the file's first login does; the figures are
+    // logins on a database that has them: the first of a new process,
+    // and one after a logout.
+    const double first = Seconds([&] { program.login(EntryText(EntryKind::Odbc, entry)); });
+    std::vector<Cost> logins, again;
+    std::vector<double> namesRead;
+    NamesShown names;
+    for (int i = 0; i < kRuns; ++i) {
+        logins.push_back(LoginInAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry), &names));
+        namesRead.push_back(names.wall);
+        program.logout();
+        again.push_back(Take([&] {
+            program.login(EntryText(EntryKind::Odbc, entry));
+            PaintNow(program.main);
+        }));
+    }
+    if (names.count < scale.contacts)
+        throw std::runtime_error("the login's Charge box on the server did not offer every customer");
+    // The server works in a process of its own: the wall time is judged.
+    for (const auto& [what, costs] :
+         {std::pair{figure::ServerLogin, logins}, std::pair{figure::ServerLoginAgain, again}}) {
+        const Cost login = Median(costs);
+        QString note = QStringLiteral("(till CPU %1)").arg(Shown(login.cpu, Unit::Time));
+        if (what == figure::ServerLogin)
+            note += QLatin1Char(' ') + NamesNote(Median(namesRead));
+        table.row(what).at[size] = {login.wall, note};
+    }
+    table.notes << QStringLiteral("%1: the first login on the server entry took %2")
+                       .arg(QLatin1String(scale.name), Shown(first, Unit::Time));
+}
+
+void MeasureServerFirstF2(Program& program, const QString& entry, int size, Table& table)
+{
+    // F2 as an operator presses it, a second after the first panel
+    // came, and beside it a key pressed the moment the panel is painted.
+    std::vector<Cost> firstF2, atOnce;
+    for (int i = 0; i < kRuns; ++i) {
+        firstF2.push_back(FirstF2InAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry), 1000));
+        atOnce.push_back(FirstF2InAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry)));
+    }
+    const Cost f2 = Median(firstF2);
+    table.row(figure::ServerFirstF2).at[size] = {
+        f2.wall, QStringLiteral("(till CPU %1; pressed at once: %2)")
+                     .arg(Shown(f2.cpu, Unit::Time), Shown(Median(atOnce).wall, Unit::Time))};
+}
+
+void MeasureServerLists(Program& program, const Scale& scale, int size, Table& table)
+{
+    ListsShown lists(program.main);
+    int listed = 0;
+    const Cost items = MedianOf([&] { listed = lists.inventory(); });
+    if (listed < scale.items)
+        throw std::runtime_error("the inventory panel did not list every item on the server");
+    table.row(figure::ServerInventory).at[size] = {items.cpu,
+                                                   QStringLiteral("(wall %1)").arg(Shown(items.wall, Unit::Time))};
+    const Cost contacts = MedianOf([&] { listed = lists.contacts(); });
+    if (listed < scale.contacts)
+        throw std::runtime_error("the list window did not list every contact on the server");
+    table.row(figure::ServerContacts).at[size] = {contacts.cpu,
+                                                  QStringLiteral("(wall %1)").arg(Shown(contacts.wall, Unit::Time))};
+}
+
+void MeasureServerSalesYear(Program& program, int size, Table& table)
+{
+    // A year's sales report as the ledger shows it, built again: the
+    // server's time is the operator's wait.
+    program.main->bLedger_Click();
+    auto* l = dynamic_cast<LedgerPanelView*>(program.main->ledgerPanel());
+    const QDate today = QDate::currentDate();
+    l->liPage->setListIndex(-1);
+    l->liFrom->setValue(today.addDays(-364));
+    l->liTo->setValue(today);
+    l->liPage->setListIndex(ledger::Sales);
+    Wait(500);
+    const Cost report = MedianOf([&] {
+        l->liPage_Click();
+        PaintNow(l->liLedger);
+    });
+    table.row(figure::ServerSalesYear).at[size] = {
+        report.wall,
+        QStringLiteral("(till CPU %1, %2 lines)").arg(Shown(report.cpu, Unit::Time)).arg(l->liLedger->ListCount())};
+}
+
 } // namespace
 
 void MeasureServer(const QString& folder, const QStringList& files, Table& table)
@@ -169,63 +265,17 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
         if (!ListsLoaded(server, scale))
             LoadLists(server, scale, files[size], table);
         // The server alone, then with one till logged in and waiting.
-        auto share = [&](int ms) {
-            const double before = CpuSeconds(server.pid());
-            QElapsedTimer t;
-            t.start();
-            Wait(ms);
-            return (CpuSeconds(server.pid()) - before) / (double(t.nsecsElapsed()) / 1e9);
-        };
         // A server that has just loaded ten million rows tidies up for a
         // while: the figure waits until it rests.
-        double alone = share(5000);
+        double alone = ServerShare(server, 5000);
         for (int waited = 5; alone > 0.01 && waited < 300; waited += 5)
-            alone = share(5000);
+            alone = ServerShare(server, 5000);
         Program program;
         const QString entry = QStringLiteral("Toko");
         program.addServer(entry, server.connectionText(DatabaseName(scale)));
-        // The first login gives the database what the program keeps beside
-        // its tables, once, as the file's first login does; the figures are
-        // logins on a database that has them: the first of a new process,
-        // and one after a logout.
         program.start();
-        const double first = Seconds([&] { program.login(EntryText(EntryKind::Odbc, entry)); });
-        std::vector<Cost> logins, again;
-        std::vector<double> namesRead;
-        NamesShown names;
-        for (int i = 0; i < kRuns; ++i) {
-            logins.push_back(LoginInAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry), &names));
-            namesRead.push_back(names.wall);
-            program.logout();
-            again.push_back(Take([&] {
-                program.login(EntryText(EntryKind::Odbc, entry));
-                PaintNow(program.main);
-            }));
-        }
-        if (names.count < scale.contacts)
-            throw std::runtime_error("the login's Charge box on the server did not offer every customer");
-        // The server works in a process of its own: the wall time is judged.
-        for (const auto& [what, costs] :
-             {std::pair{figure::ServerLogin, logins}, std::pair{figure::ServerLoginAgain, again}}) {
-            const Cost login = Median(costs);
-            QString note = QStringLiteral("(till CPU %1)").arg(Shown(login.cpu, Unit::Time));
-            if (what == figure::ServerLogin)
-                note += QLatin1Char(' ') + NamesNote(Median(namesRead));
-            table.row(what).at[size] = {login.wall, note};
-        }
-        table.notes << QStringLiteral("%1: the first login on the server entry took %2")
-                           .arg(QLatin1String(scale.name), Shown(first, Unit::Time));
-        // F2 as an operator presses it, a second after the first panel
-        // came, and beside it a key pressed the moment the panel is painted.
-        std::vector<Cost> firstF2, atOnce;
-        for (int i = 0; i < kRuns; ++i) {
-            firstF2.push_back(FirstF2InAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry), 1000));
-            atOnce.push_back(FirstF2InAProcess(program.path(QString()), EntryText(EntryKind::Odbc, entry)));
-        }
-        const Cost f2 = Median(firstF2);
-        table.row(figure::ServerFirstF2).at[size] = {
-            f2.wall, QStringLiteral("(till CPU %1; pressed at once: %2)")
-                         .arg(Shown(f2.cpu, Unit::Time), Shown(Median(atOnce).wall, Unit::Time))};
+        MeasureServerLogins(program, entry, scale, size, table);
+        MeasureServerFirstF2(program, entry, size, table);
         Wait(2000);
         // The median of several spans, as the till's own idle rows.
         std::vector<double> withTills, tills;
@@ -233,45 +283,14 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
             const double tillBefore = CpuSeconds();
             QElapsedTimer t;
             t.start();
-            withTills.push_back(share(4000));
+            withTills.push_back(ServerShare(server, 4000));
             tills.push_back((CpuSeconds() - tillBefore) / (double(t.nsecsElapsed()) / 1e9));
         }
         const double withTill = Median(withTills);
         const double till = Median(tills);
         program.setTimers(false);
-        {
-            ListsShown lists(program.main);
-            int listed = 0;
-            const Cost items = MedianOf([&] { listed = lists.inventory(); });
-            if (listed < scale.items)
-                throw std::runtime_error("the inventory panel did not list every item on the server");
-            table.row(figure::ServerInventory).at[size] = {
-                items.cpu, QStringLiteral("(wall %1)").arg(Shown(items.wall, Unit::Time))};
-            const Cost contacts = MedianOf([&] { listed = lists.contacts(); });
-            if (listed < scale.contacts)
-                throw std::runtime_error("the list window did not list every contact on the server");
-            table.row(figure::ServerContacts).at[size] = {
-                contacts.cpu, QStringLiteral("(wall %1)").arg(Shown(contacts.wall, Unit::Time))};
-        }
-        {
-            // A year's sales report as the ledger shows it, built again: the
-            // server's time is the operator's wait.
-            program.main->bLedger_Click();
-            auto* l = dynamic_cast<LedgerPanelView*>(program.main->ledgerPanel());
-            const QDate today = QDate::currentDate();
-            l->liPage->setListIndex(-1);
-            l->liFrom->setValue(today.addDays(-364));
-            l->liTo->setValue(today);
-            l->liPage->setListIndex(ledger::Sales);
-            Wait(500);
-            const Cost report = MedianOf([&] {
-                l->liPage_Click();
-                PaintNow(l->liLedger);
-            });
-            table.row(figure::ServerSalesYear).at[size] = {report.wall, QStringLiteral("(till CPU %1, %2 lines)")
-                                                                            .arg(Shown(report.cpu, Unit::Time))
-                                                                            .arg(l->liLedger->ListCount())};
-        }
+        MeasureServerLists(program, scale, size, table);
+        MeasureServerSalesYear(program, size, table);
         program.stop();
         Row& row = table.row(figure::ServerIdle, Unit::Share);
         row.at[size] = {withTill, QString()};
