@@ -175,6 +175,32 @@ private:
     std::vector<std::pair<size_t, size_t>> m_at;
 };
 
+// The groups as report lines, ordered by description, then code, then unit,
+// as NOCASE compares them.
+void ItemLinesInOrder(const std::vector<ItemGroup>& groups, std::vector<ItemLine>& lines)
+{
+    std::vector<const ItemGroup*> order;
+    order.reserve(groups.size());
+    for (const ItemGroup& g : groups)
+        order.push_back(&g);
+    std::sort(order.begin(), order.end(), [](const ItemGroup* a, const ItemGroup* b) {
+        int c = CompareFolded(a->descriptionNull, a->foldedDescription, b->descriptionNull, b->foldedDescription);
+        if (c == 0)
+            c = CompareFolded(false, a->foldedCode, false, b->foldedCode);
+        if (c == 0)
+            c = CompareFolded(a->unitNull, a->foldedUnit, b->unitNull, b->foldedUnit);
+        return c < 0;
+    });
+    const auto text = [](const QByteArray& bytes, bool null) {
+        return null ? QVariant() : QVariant(QString::fromUtf8(bytes));
+    };
+    lines.reserve(order.size());
+    for (const ItemGroup* g : order)
+        lines.push_back({text(g->code, false), text(g->description, g->descriptionNull),
+                         g->prices ? g->priceSum / double(g->prices) : 0.0,
+                         g->anyQuantity ? QVariant(g->quantity) : QVariant(), QString::fromUtf8(g->unit), g->total});
+}
+
 // On a database file the range's rows are read once and grouped here: the
 // grouping in SQL sorts every row of the range by three NOCASE texts, which
 // on a year of a busy shop costs more than reading the rows. What it gives
@@ -245,26 +271,7 @@ bool ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page
         DateCondition(ctx, range) + KindCondition(page));
     if (!scanned)
         return false;
-    std::vector<const ItemGroup*> order;
-    order.reserve(groups.size());
-    for (const ItemGroup& g : groups)
-        order.push_back(&g);
-    std::sort(order.begin(), order.end(), [](const ItemGroup* a, const ItemGroup* b) {
-        int c = CompareFolded(a->descriptionNull, a->foldedDescription, b->descriptionNull, b->foldedDescription);
-        if (c == 0)
-            c = CompareFolded(false, a->foldedCode, false, b->foldedCode);
-        if (c == 0)
-            c = CompareFolded(a->unitNull, a->foldedUnit, b->unitNull, b->foldedUnit);
-        return c < 0;
-    });
-    const auto text = [](const QByteArray& bytes, bool null) {
-        return null ? QVariant() : QVariant(QString::fromUtf8(bytes));
-    };
-    lines.reserve(order.size());
-    for (const ItemGroup* g : order)
-        lines.push_back({text(g->code, false), text(g->description, g->descriptionNull),
-                         g->prices ? g->priceSum / double(g->prices) : 0.0,
-                         g->anyQuantity ? QVariant(g->quantity) : QVariant(), QString::fromUtf8(g->unit), g->total});
+    ItemLinesInOrder(groups, lines);
     return true;
 }
 
