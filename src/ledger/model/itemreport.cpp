@@ -470,8 +470,9 @@ std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const Repor
     kept->spent = true;
     std::vector<size_t> touched;
     bool refused = false;
+    // By the row ids alone: the kind's index would walk the whole range.
     ctx.db.ScanRows(
-        QStringLiteral("cash"), kept->tally.columns(),
+        QStringLiteral("cash not indexed"), kept->tally.columns(),
         [&](const platform::DbScanRow& row) {
             const qsizetype group = kept->tally.add(row, true);
             refused = refused || group == ItemTally::kRefused;
