@@ -491,6 +491,9 @@ private slots:
                     "(52, 'Sale', '2026-04-01', 'LATE', 'Nanti', 1000, 1, 'Btl', 1000, 0)");
         const std::optional<ReportRows> more = UpdateReport(ctx(), shown, Sales, week);
         QCOMPARE(lines(more), BuildItemReport(ctx(), week, Sales).lines);
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
+                    "values (54, 'Jual', '2026-03-09', 'PUT', 'Air Putih', 2000, 1, 'Gelas', 2000, 0)");
+        QCOMPARE(lines(UpdateReport(ctx(), *more, Sales, week)), BuildItemReport(ctx(), week, Sales).lines);
         QVERIFY(!UpdateReport(ctx(), *more, Sales, day("2026-03-01", "2026-03-10")));
         db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
                     "values (53, 'Sale', '2026-03-09', 'new', 'AIR MINERAL', 3000, 1, 'Btl', 3000, 0)");
