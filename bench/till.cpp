@@ -63,6 +63,7 @@ const QString CartLine = QStringLiteral("Cart line: code, Enter, quantity, Enter
 const QString CodeKey = QStringLiteral("Item code typed: its first key, every code listed");
 const QString Save = QStringLiteral("Save a 20-line sale with recipes");
 const QString Sale = QStringLiteral("Sale: Enter in Paid to the next key, a year shown");
+const QString SaleThenReport = QStringLiteral("F3 after a sale, a year's sales report left open");
 const QString FirstF2 = QStringLiteral("First F2 of a session, to the screen (wall time)");
 const QString PrintPort = QStringLiteral("Print a month's journal to a file port");
 const QString PrintPdf = QStringLiteral("Print a month's journal to the printer (PDF here)");
@@ -123,6 +124,7 @@ void DeclareFigures(Table& table)
     declare(figure::CodeKey, Unit::Time, {{B::AtMost, 0.05}});
     declare(figure::Save, Unit::Time, {{B::FloorTimes, 2}});
     declare(figure::Sale, Unit::Time, {{B::AtMost, 0.15}, flat});
+    declare(figure::SaleThenReport, Unit::Time, {{B::AtMost, 0.3}, flat});
     // The operator waits for the panel: the wall time is judged.
     declare(figure::FirstF2, Unit::Time, {{B::AtMost, 0.3}});
     // A month grows with the trade (8,000 lines at 1M, 80,000 at 10M): no
@@ -615,6 +617,7 @@ public:
             measureCodeKeys();
             measureSave();
             measureSale();
+            measureSaleThenReport();
         }
         for (const RecordedMessage& m : m_program.ui->messages)
             m_table.notes << QStringLiteral("%1: the program said \"%2\"").arg(QLatin1String(m_scale.name), m.prompt);
@@ -861,9 +864,11 @@ private:
     }
 
     // The report built again and its list painted.
+    // The report read anew: one left as it was shown would be kept.
     void rebuild()
     {
         LedgerPanelView* l = ledger();
+        l->ClearReport();
         l->liPage_Click();
         PaintNow(l->liLedger);
     }
@@ -1529,6 +1534,40 @@ private:
         m_program.ui->scripts.remove(QStringLiteral("fBack"));
         put(figure::Sale, Median(whole), Median(floor),
             QStringLiteral("(%1 to the window)").arg(Shown(Median(toWindow), Unit::Time)));
+    }
+
+    // A sale paid at the cashier, then F3 to a year's sales report that
+    // was shown before it: the report takes the sale's rows.
+    void measureSaleThenReport()
+    {
+        fMain* main = m_program.main;
+        main->bLedger_Click();
+        const QDate today = QDate::currentDate();
+        showLedger(ledger::Sales, m_yearFrom, today);
+        platform::DbConnection& db = m_program.app->DbConn();
+        platform::ListBox* list = ledger()->liLedger;
+        std::vector<Cost> back, anew;
+        m_program.ui->scripts[QStringLiteral("fBack")] = [&](platform::Form*) {
+            QTest::keyClick(BackWindow(), Qt::Key_Return);
+        };
+        for (int i = 0; i < kRuns; ++i) {
+            CashierPanelView* p = emptySale();
+            FillCart(db);
+            main->FillCiCart();
+            p->tCount_Timer();
+            p->ciPay->setText(QStringLiteral("100000000"));
+            p->tCount_Timer();
+            QTest::keyClick(p->ciPay, Qt::Key_Return);
+            Settle();
+            back.push_back(Take([&] {
+                main->bLedger_Click();
+                PaintNow(list);
+            }));
+            anew.push_back(Take([&] { rebuild(); }));
+        }
+        m_program.ui->scripts.remove(QStringLiteral("fBack"));
+        put(figure::SaleThenReport, Median(back), {kNone, kNone},
+            QStringLiteral("(read anew %1, %2 lines)").arg(Shown(Median(anew).cpu, Unit::Time)).arg(list->ListCount()));
     }
 
     const Scale& m_scale;

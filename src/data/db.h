@@ -226,6 +226,14 @@ public:
     // write is not told apart from the statement that fired them. Empty
     // where the engine cannot tell.
     QByteArray tableStamp(const QString& table);
+    // Equal to an earlier one while the table can only have gained rows
+    // written by this connection: no other connection has committed, the
+    // file and its schema are the same, and this connection neither
+    // updated nor deleted rows there, nor rolled a write back (a reader
+    // then adds the rows past the last row id it read to what it holds).
+    // Empty on a server, where rows are not added in the order of their
+    // keys.
+    QByteArray appendStamp(const QString& table);
     // What the kept data (keptdata.h) found at the login: the tables,
     // lower case, whose writes a number drawn by triggers tells (none:
     // stamps follow every commit), and how to check again that the number
@@ -381,6 +389,8 @@ private:
     // cannot be told, and rollbacks, count against every table.
     QHash<QString, quint64> m_writes;
     quint64 m_writesAnywhere = 0;
+    // Those of them that may change or remove rows already there.
+    QHash<QString, quint64> m_rewrites;
     quint64 m_writeStatements = 0;
     // The number drawn at each write to m_stampTables is in place, as last seen
     // at this schema version (SQLite; -1 on a server).

@@ -134,10 +134,28 @@ void DbConnection::countWrite(const QString& sql)
     const QString table = writtenTable(sql);
     if (!table.isEmpty())
         ++m_writeStatements;
-    if (table == QLatin1String("*"))
+    if (table == QLatin1String("*")) {
         ++m_writesAnywhere;
-    else if (!table.isEmpty())
+    } else if (!table.isEmpty()) {
         ++m_writes[table];
+        // A replace, or an insert that updates on a duplicate key, may
+        // change a row that was there.
+        int at = 0;
+        const QString lower = sql.toLower();
+        if (nextWord(sql, at) != QLatin1String("insert") || lower.contains(QLatin1String("replace")) ||
+            lower.contains(QLatin1String("duplicate")))
+            ++m_rewrites[table];
+    }
+}
+
+QByteArray DbConnection::appendStamp(const QString& table)
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    qint64 data = 0, schema = 0;
+    if (!h || !readVersions(h, data, schema, m_waitingNoLonger ? 0 : busyTimeout()))
+        return QByteArray();
+    return QByteArray::number(m_openSerial) + ':' + QByteArray::number(data) + ':' + QByteArray::number(schema) + ':' +
+           QByteArray::number(m_writesAnywhere) + ':' + QByteArray::number(m_rewrites.value(table.toLower()));
 }
 
 void DbConnection::keepNameStamp(QSet<QString> tables, std::function<bool(DbConnection&)> whole)

@@ -178,8 +178,13 @@ void LedgerPanelView::rebuild()
     // No column chosen yet filters on the first.
     const int column = qMax(0, liCategory->ListIndex());
     m_warehouseShown = warehouseColumn();
-    const std::optional<ledger::ReportRows> report =
-        ledger::OpenReport(Context(), page, range(), {column, liFilter->Text()}, m_warehouseShown);
+    // A report of the same page and range takes the journal's new rows (a
+    // sale made meanwhile) instead of reading its range again.
+    std::optional<ledger::ReportRows> report =
+        m_shown ? ledger::UpdateReport(Context(), *m_shown, page, range()) : std::nullopt;
+    if (!report)
+        report = ledger::OpenReport(Context(), page, range(), {column, liFilter->Text()}, m_warehouseShown);
+    m_shown = report;
     ReportSql = report->sql;
     liLedger->setSource(report->rows);
     LineIds.set(liLedger, report->idFirst, report->idCount);
@@ -191,6 +196,7 @@ void LedgerPanelView::ClearReport()
     // memory they held with them.
     m_rangeRest->stop();
     liLedger->Clear();
+    m_shown.reset();
     LineIds.set(liLedger, 0, 0);
     ReportSql.clear();
     m_stale = true;

@@ -157,6 +157,9 @@ private:
     fMain* m_main;
     // A rebuild asked for while the panel was hidden, done when it shows.
     bool m_stale = false;
+    // The report shown, as opened (what it tallied, to be brought up to
+    // date).
+    std::optional<ledger::ReportRows> m_shown;
     // Whether the report shown has the warehouse column (the setting when
     // it was built).
     bool m_warehouseShown = false;

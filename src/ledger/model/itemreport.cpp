@@ -175,103 +175,142 @@ private:
     std::vector<std::pair<size_t, size_t>> m_at;
 };
 
-// The groups as report lines, ordered by description, then code, then unit,
-// as NOCASE compares them.
-void ItemLinesInOrder(const std::vector<ItemGroup>& groups, std::vector<ItemLine>& lines)
-{
-    std::vector<const ItemGroup*> order;
-    order.reserve(groups.size());
-    for (const ItemGroup& g : groups)
-        order.push_back(&g);
-    std::sort(order.begin(), order.end(), [](const ItemGroup* a, const ItemGroup* b) {
-        int c = CompareFolded(a->descriptionNull, a->foldedDescription, b->descriptionNull, b->foldedDescription);
+// What the rows of an item report add up to on a database file: NOCASE
+// groups keeping the texts of their first row as the range is walked, the
+// same sums as the statement in the same order; rows without a code take
+// part in neither.
+class ItemTally {
+public:
+    explicit ItemTally(int page) : m_debit(DebitKind(page)) {}
+
+    // The columns a row is read with.
+    QStringList columns() const
+    {
+        return {QStringLiteral("code"),
+                QStringLiteral("description"),
+                QStringLiteral("price"),
+                QStringLiteral("quantity"),
+                QStringLiteral("unit"),
+                m_debit ? QStringLiteral("debit") : QStringLiteral("credit"),
+                m_debit ? QStringLiteral("credit") : QStringLiteral("debit")};
+    }
+
+    // Adds a row. With `exact`, a row whose group holds other texts (the
+    // same item spelled in other letter cases) is refused: which spelling
+    // the group shows depends on where the row falls in the range's walk.
+    // The group the row went to, or -1 for none (a footer row, no code).
+    enum { kNoGroup = -1, kRefused = -2 };
+    qsizetype add(const platform::DbScanRow& row, bool exact)
+    {
+        if (row.isNull(0))
+            return kNoGroup;
+        const QByteArrayView code = row.text(0);
+        if (platform::NocaseIs(code, "ds")) {
+            footer.discount += row.number(6);
+            return kNoGroup;
+        }
+        if (platform::NocaseIs(code, "pn")) {
+            footer.tax += row.number(5);
+            return kNoGroup;
+        }
+        m_key.clear();
+        put(code, false);
+        put(row.text(1), row.isNull(1));
+        put(row.text(4), row.isNull(4));
+        bool added = false;
+        const size_t group = m_table.place(m_key, &added);
+        if (added) {
+            ItemGroup g;
+            g.code = code.toByteArray();
+            g.description = row.text(1).toByteArray();
+            g.unit = row.text(4).toByteArray();
+            g.descriptionNull = row.isNull(1);
+            g.unitNull = row.isNull(4);
+            platform::AppendNocase(g.foldedCode, g.code);
+            platform::AppendNocase(g.foldedDescription, g.description);
+            platform::AppendNocase(g.foldedUnit, g.unit);
+            groups.push_back(std::move(g));
+        } else if (exact) {
+            const ItemGroup& g = groups[group];
+            if (g.code != code || g.description != row.text(1) || g.unit != row.text(4))
+                return kRefused;
+        }
+        footer.total += row.number(5);
+        ItemGroup& g = groups[group];
+        if (!row.isNull(2)) {
+            g.priceSum += row.number(2);
+            ++g.prices;
+        }
+        if (!row.isNull(3)) {
+            g.quantity += row.number(3);
+            g.anyQuantity = true;
+        }
+        g.total += row.number(5);
+        return qsizetype(group);
+    }
+
+    // The report's order: by description, then code and unit.
+    bool before(size_t a, size_t b) const
+    {
+        const ItemGroup& x = groups[a];
+        const ItemGroup& y = groups[b];
+        int c = CompareFolded(x.descriptionNull, x.foldedDescription, y.descriptionNull, y.foldedDescription);
         if (c == 0)
-            c = CompareFolded(false, a->foldedCode, false, b->foldedCode);
+            c = CompareFolded(false, x.foldedCode, false, y.foldedCode);
         if (c == 0)
-            c = CompareFolded(a->unitNull, a->foldedUnit, b->unitNull, b->foldedUnit);
+            c = CompareFolded(x.unitNull, x.foldedUnit, y.unitNull, y.foldedUnit);
         return c < 0;
-    });
-    const auto text = [](const QByteArray& bytes, bool null) {
-        return null ? QVariant() : QVariant(QString::fromUtf8(bytes));
-    };
-    lines.reserve(order.size());
-    for (const ItemGroup* g : order)
-        lines.push_back({text(g->code, false), text(g->description, g->descriptionNull),
-                         g->prices ? g->priceSum / double(g->prices) : 0.0,
-                         g->anyQuantity ? QVariant(g->quantity) : QVariant(), QString::fromUtf8(g->unit), g->total});
-}
+    }
+
+    // The line of a group.
+    ItemLine line(size_t group) const
+    {
+        const ItemGroup& g = groups[group];
+        const auto text = [](const QByteArray& bytes, bool null) {
+            return null ? QVariant() : QVariant(QString::fromUtf8(bytes));
+        };
+        return {text(g.code, false),
+                text(g.description, g.descriptionNull),
+                g.prices ? g.priceSum / double(g.prices) : 0.0,
+                g.anyQuantity ? QVariant(g.quantity) : QVariant(),
+                QString::fromUtf8(g.unit),
+                g.total};
+    }
+
+    std::vector<ItemGroup> groups;
+    ItemFooter footer;
+
+private:
+    void put(QByteArrayView text, bool null)
+    {
+        m_key += null ? '\0' : '\1';
+        for (char c : text)
+            m_key += platform::NocaseFolded(c);
+        m_key += '\0';
+    }
+
+    bool m_debit;
+    GroupTable m_table;
+    std::string m_key;
+};
 
 // On a database file the range's rows are read once and grouped here: the
 // grouping in SQL sorts every row of the range by three NOCASE texts, which
 // on a year of a busy shop costs more than reading the rows. What it gives
-// is the statement's result to the row: NOCASE groups keeping the texts of
-// their first row as the range is walked, the same sums in the same order,
-// ordered by description and then as the groups come (code, description,
-// unit); rows without a code take part in neither.
-bool ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page, std::vector<ItemLine>& lines,
-                    ItemFooter& footer)
+// is the statement's result to the row, ordered by description and then
+// as the groups come (code, description, unit).
+bool ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page, ItemTally& tally,
+                    std::vector<size_t>& order)
 {
-    const bool debit = DebitKind(page);
-    std::vector<ItemGroup> groups;
-    GroupTable table;
-    std::string key;
-    const auto put = [&key](QByteArrayView text, bool null) {
-        key += null ? '\0' : '\1';
-        for (char c : text)
-            key += platform::NocaseFolded(c);
-        key += '\0';
-    };
     const bool scanned = ctx.db.ScanRows(
-        QStringLiteral("cash"),
-        {QStringLiteral("code"), QStringLiteral("description"), QStringLiteral("price"), QStringLiteral("quantity"),
-         QStringLiteral("unit"), debit ? QStringLiteral("debit") : QStringLiteral("credit"),
-         debit ? QStringLiteral("credit") : QStringLiteral("debit")},
-        [&](const platform::DbScanRow& row) {
-            if (row.isNull(0))
-                return;
-            const QByteArrayView code = row.text(0);
-            if (platform::NocaseIs(code, "ds")) {
-                footer.discount += row.number(6);
-                return;
-            }
-            if (platform::NocaseIs(code, "pn")) {
-                footer.tax += row.number(5);
-                return;
-            }
-            footer.total += row.number(5);
-            key.clear();
-            put(code, false);
-            put(row.text(1), row.isNull(1));
-            put(row.text(4), row.isNull(4));
-            bool added = false;
-            const size_t group = table.place(key, &added);
-            if (added) {
-                ItemGroup g;
-                g.code = code.toByteArray();
-                g.description = row.text(1).toByteArray();
-                g.unit = row.text(4).toByteArray();
-                g.descriptionNull = row.isNull(1);
-                g.unitNull = row.isNull(4);
-                platform::AppendNocase(g.foldedCode, g.code);
-                platform::AppendNocase(g.foldedDescription, g.description);
-                platform::AppendNocase(g.foldedUnit, g.unit);
-                groups.push_back(std::move(g));
-            }
-            ItemGroup& g = groups[group];
-            if (!row.isNull(2)) {
-                g.priceSum += row.number(2);
-                ++g.prices;
-            }
-            if (!row.isNull(3)) {
-                g.quantity += row.number(3);
-                g.anyQuantity = true;
-            }
-            g.total += row.number(5);
-        },
+        QStringLiteral("cash"), tally.columns(), [&](const platform::DbScanRow& row) { tally.add(row, false); },
         DateCondition(ctx, range) + KindCondition(page));
     if (!scanned)
         return false;
-    ItemLinesInOrder(groups, lines);
+    order.resize(tally.groups.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&tally](size_t a, size_t b) { return tally.before(a, b); });
     return true;
 }
 
@@ -326,9 +365,8 @@ void QueryItemReport(const ReportContext& ctx, const ReportRange& range, int pag
         footer = sums;
 }
 
-} // namespace
-
-Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int page)
+// The head of an item report: the titles and the rule.
+Report ItemReportHead(const ReportContext& ctx, const ReportRange& range, int page)
 {
     Report r;
     const auto& t = ctx.title;
@@ -338,17 +376,16 @@ Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int p
         AlignRight(t(QStringLiteral("tTotal")), Pad(15))}
               .join(kBlank));
     r.add(Rule());
-
     r.sql = ItemReportSql(ctx, range, page);
-    std::vector<ItemLine> lines;
-    ItemFooter sums;
-    if (!ScanItemReport(ctx, range, page, lines, sums))
-        QueryItemReport(ctx, range, page, lines, sums);
-    for (const ItemLine& l : lines)
-        r.add(ItemLineText(l));
-    if (r.lines.size() <= 2)
-        return r;
+    return r;
+}
 
+// The foot under the item lines: only when there is a line.
+void AddItemFooter(const ReportContext& ctx, const ItemFooter& sums, Report& r)
+{
+    if (r.lines.size() <= 2)
+        return;
+    const auto& t = ctx.title;
     const double total = Shown(sums.total);
     const double discount = Shown(sums.discount);
     const double tax = Shown(sums.tax);
@@ -367,6 +404,130 @@ Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int p
         r.add(QString());
         footer(t(QStringLiteral("tTotal")), total - discount + tax);
     }
+}
+
+// The journal's last row id as of now.
+qint64 LastJournalRow(platform::DbConnection& db)
+{
+    return platform::StoredNumber(db.GetValue(QStringLiteral("select max(rowid) from cash")));
+}
+
+} // namespace
+
+// A report on a database file with its tally: the rows the journal gains
+// afterwards are added to it, while nothing else in the journal changed.
+class KeptItemReport {
+public:
+    KeptItemReport(const ReportRange& range, int page) : range(range), page(page), tally(page) {}
+    ReportRange range;
+    int page;
+    ItemTally tally;
+    // The groups in the report's order.
+    std::vector<size_t> order;
+    Report report;
+    QByteArray stamp;
+    qint64 lastRow = 0;
+    // Set once an update failed part way: the tally is no longer whole.
+    bool spent = false;
+};
+
+ReportRows OpenItemReport(const ReportContext& ctx, const ReportRange& range, int page)
+{
+    const QByteArray stamp = ctx.db.appendStamp(QStringLiteral("cash"));
+    if (stamp.isEmpty())
+        return Held(BuildItemReport(ctx, range, page));
+    auto kept = std::make_shared<KeptItemReport>(range, page);
+    kept->stamp = stamp;
+    kept->lastRow = LastJournalRow(ctx.db);
+    if (!ScanItemReport(ctx, range, page, kept->tally, kept->order))
+        return Held(BuildItemReport(ctx, range, page));
+    Report r = ItemReportHead(ctx, range, page);
+    for (size_t g : kept->order)
+        r.add(ItemLineText(kept->tally.line(g)));
+    AddItemFooter(ctx, kept->tally.footer, r);
+    ReportRows rows = Held(r);
+    // Another workstation's commit between the two looks: what was read
+    // is shown, but not kept to be added to.
+    if (ctx.db.appendStamp(QStringLiteral("cash")) == stamp) {
+        kept->report = std::move(r);
+        rows.kept = std::move(kept);
+    }
+    return rows;
+}
+
+std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const ReportRows& shown, int page,
+                                           const ReportRange& range)
+{
+    const std::shared_ptr<KeptItemReport>& kept = shown.kept;
+    if (!kept || kept->spent || kept->page != page || kept->range.from != range.from || kept->range.to != range.to)
+        return std::nullopt;
+    const QByteArray stamp = ctx.db.appendStamp(QStringLiteral("cash"));
+    if (stamp.isEmpty() || stamp != kept->stamp)
+        return std::nullopt;
+    const qint64 last = LastJournalRow(ctx.db);
+    if (last == kept->lastRow)
+        return shown;
+    kept->spent = true;
+    std::vector<size_t> touched;
+    bool refused = false;
+    // By the row ids alone: the kind's index would walk the whole range.
+    ctx.db.ScanRows(
+        QStringLiteral("cash not indexed"), kept->tally.columns(),
+        [&](const platform::DbScanRow& row) {
+            const qsizetype group = kept->tally.add(row, true);
+            refused = refused || group == ItemTally::kRefused;
+            if (group >= 0)
+                touched.push_back(size_t(group));
+        },
+        QStringLiteral("rowid > %1 and rowid <= %2 and ").arg(kept->lastRow).arg(last) + DateCondition(ctx, range) +
+            KindCondition(page));
+    if (refused || ctx.db.appendStamp(QStringLiteral("cash")) != stamp)
+        return std::nullopt;
+    // A group new to the report takes its place in the order; one it had
+    // shows its new sums where it stands.
+    QStringList& lines = kept->report.lines;
+    constexpr qsizetype kHead = 2;
+    const size_t known = kept->order.size();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const auto before = [&kept](size_t a, size_t b) { return kept->tally.before(a, b); };
+    lines.resize(kHead + qsizetype(known));
+    for (size_t group : touched) {
+        const auto at = std::lower_bound(kept->order.begin(), kept->order.end(), group, before);
+        const qsizetype line = kHead + qsizetype(at - kept->order.begin());
+        if (group < known) {
+            lines[line] = ItemLineText(kept->tally.line(group));
+        } else {
+            kept->order.insert(at, group);
+            lines.insert(line, ItemLineText(kept->tally.line(group)));
+        }
+    }
+    kept->report.ids.fill(0, lines.size());
+    AddItemFooter(ctx, kept->tally.footer, kept->report);
+    kept->lastRow = last;
+    kept->spent = false;
+    ReportRows rows = Held(kept->report);
+    rows.kept = kept;
+    return rows;
+}
+
+Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int page)
+{
+    Report r = ItemReportHead(ctx, range, page);
+    ItemTally tally(page);
+    std::vector<size_t> order;
+    if (ScanItemReport(ctx, range, page, tally, order)) {
+        for (size_t g : order)
+            r.add(ItemLineText(tally.line(g)));
+        AddItemFooter(ctx, tally.footer, r);
+        return r;
+    }
+    std::vector<ItemLine> lines;
+    ItemFooter sums;
+    QueryItemReport(ctx, range, page, lines, sums);
+    for (const ItemLine& l : lines)
+        r.add(ItemLineText(l));
+    AddItemFooter(ctx, sums, r);
     return r;
 }
 

@@ -7,6 +7,13 @@ namespace ledger {
 
 // page: Sales, Purchases, CashIn or CashOut.
 Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int page);
+// The same as the list shows it; on a database file with what it tallied
+// (kept), so that UpdateItemReport can add the rows the journal gains.
+ReportRows OpenItemReport(const ReportContext& ctx, const ReportRange& range, int page);
+// The report shown brought up to date by the journal's rows added since,
+// while nothing else in the journal changed; nothing otherwise.
+std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const ReportRows& shown, int page,
+                                           const ReportRange& range);
 // The item report's row query of a page.
 QString ItemReportSql(const ReportContext& ctx, const ReportRange& range, int page);
 

@@ -168,11 +168,17 @@ std::optional<ReportRows> OpenReport(const ReportContext& ctx, int page, const R
     case Sales:
     case Purchases:
     case CashIn:
-    case CashOut: return Held(BuildItemReport(ctx, range, page));
+    case CashOut: return OpenItemReport(ctx, range, page);
     case Recap: return OpenRecap(ctx, range);
     case Stock: return Held(BuildStock(ctx, range));
     default: return std::nullopt;
     }
+}
+
+std::optional<ReportRows> UpdateReport(const ReportContext& ctx, const ReportRows& shown, int page,
+                                       const ReportRange& range)
+{
+    return UpdateItemReport(ctx, shown, page, range);
 }
 
 std::optional<Report> BuildReport(const ReportContext& ctx, int page, const ReportRange& range,

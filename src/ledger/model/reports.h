@@ -25,6 +25,8 @@ class DbRecordset;
 
 namespace ledger {
 
+class KeptItemReport;
+
 enum Page { Journal = 0, Sales = 1, Purchases = 2, CashIn = 3, CashOut = 4, Recap = 5, Stock = 6 };
 
 struct ReportContext {
@@ -75,6 +77,8 @@ struct ReportRows {
     // ends in its row's ID (LineId).
     qsizetype idFirst = 0;
     qsizetype idCount = 0;
+    // What an item report on a database file tallied, for UpdateReport.
+    std::shared_ptr<KeptItemReport> kept;
 };
 
 // The journal row ID a journal line ends in (its last 20 characters); 0
@@ -84,6 +88,11 @@ qint64 LineId(const QString& line);
 // The report of a page; nothing for an index outside 0 to 6.
 std::optional<ReportRows> OpenReport(const ReportContext& ctx, int page, const ReportRange& range,
                                      const JournalFilter& filter, bool warehouseColumn);
+// The report shown, of the same page and range, brought up to date by the
+// journal rows added since it was opened, where it can tell that nothing
+// else changed; nothing otherwise (the caller opens it anew).
+std::optional<ReportRows> UpdateReport(const ReportContext& ctx, const ReportRows& shown, int page,
+                                       const ReportRange& range);
 // Every line of an opened report, held, with the journal row ID of each.
 Report HoldReport(const ReportRows& rows);
 // The report of a page; nothing for an index outside 0 to 6.

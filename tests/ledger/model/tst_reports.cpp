@@ -474,6 +474,35 @@ private slots:
         QCOMPARE(sales.last(), R("tTotal", 71) + " " + R("92,127", 15));
     }
 
+    // A sales report shown takes the rows a sale adds as a new reading
+    // would give them; a change of a row it holds, or a spelling of an item
+    // other than its line's, has it read anew.
+    void itemReportTakesNewRows()
+    {
+        if (OnServer())
+            QSKIP("a server's report is read anew");
+        const ReportRange week = day("2026-03-01", "2026-03-09");
+        const auto lines = [](const std::optional<ReportRows>& r) { return r ? HoldReport(*r).lines : QStringList(); };
+        ReportRows shown = OpenItemReport(ctx(), week, Sales);
+        QVERIFY(UpdateReport(ctx(), shown, Sales, week));
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
+                    "values (50, 'Sale', '2026-03-09', 'NEW', 'Air Mineral', 3000, 2, 'Btl', 6000, 0), "
+                    "(51, 'Sale', '2026-03-09', 'ds', 'Diskon', 0, 0, '%', 0, 500), "
+                    "(52, 'Sale', '2026-04-01', 'LATE', 'Nanti', 1000, 1, 'Btl', 1000, 0)");
+        const std::optional<ReportRows> more = UpdateReport(ctx(), shown, Sales, week);
+        QCOMPARE(lines(more), BuildItemReport(ctx(), week, Sales).lines);
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
+                    "values (54, 'Jual', '2026-03-09', 'PUT', 'Air Putih', 2000, 1, 'Gelas', 2000, 0)");
+        QCOMPARE(lines(UpdateReport(ctx(), *more, Sales, week)), BuildItemReport(ctx(), week, Sales).lines);
+        QVERIFY(!UpdateReport(ctx(), *more, Sales, day("2026-03-01", "2026-03-10")));
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
+                    "values (53, 'Sale', '2026-03-09', 'new', 'AIR MINERAL', 3000, 1, 'Btl', 3000, 0)");
+        QVERIFY(!UpdateReport(ctx(), *more, Sales, week));
+        shown = OpenItemReport(ctx(), week, Sales);
+        db->Execute("update cash set Quantity = 5 where ID = 50");
+        QVERIFY(!UpdateReport(ctx(), shown, Sales, week));
+    }
+
     // One row per day, return rows only in debit, credit and the last
     // balance; the totals row sums the days.
     void recapitulation()
