@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace platform;
 
@@ -148,24 +149,29 @@ private slots:
     }
 
     // A figure written elsewhere (pasted, or typed into a box without a key
-    // filter) is read as written, in either convention and either locale,
-    // or refused: never ten or a thousand times what was written. "-" marks
-    // a refusal; a field with decimals takes a fraction, one without none.
+    // filter) is read as written, in either convention, or refused: never
+    // ten or a thousand times what was written. "-" marks a refusal; a field
+    // with decimals takes a fraction, one without none. The last two
+    // columns, where given, are what the Indonesian locale reads instead.
     void readWrittenFigure_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("decimal");
-        auto row = [](const char* text, const char* whole, const char* decimal) {
-            QTest::newRow(text) << QString::fromUtf8(text) << QString::fromLatin1(whole)
-                                << QString::fromLatin1(decimal);
+        QTest::addColumn<QString>("idWhole");
+        QTest::addColumn<QString>("idDecimal");
+        auto row = [](const char* text, const char* whole, const char* decimal, const char* idWhole = nullptr,
+                      const char* idDecimal = nullptr) {
+            QTest::newRow(text) << QString::fromUtf8(text) << QString::fromLatin1(whole) << QString::fromLatin1(decimal)
+                                << QString::fromLatin1(idWhole ? idWhole : whole)
+                                << QString::fromLatin1(idDecimal ? idDecimal : decimal);
         };
         row("1,000,000.50", "-", "1000000.5");
         row("18.000,50", "-", "18000.5");
         row("1,5", "-", "1.5");
         row(".5", "-", "0.5");
         row("0,250", "-", "0.25");
-        row("1,000", "1000", "-");
+        row("1,000", "1000", "1000", "-", "-");
         row("1.000.000", "1000000", "1000000");
         row("Rp 1.500", "-", "-");
         row("12\n34", "-", "-");
@@ -181,51 +187,59 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, whole);
         QFETCH(QString, decimal);
+        QFETCH(QString, idWhole);
+        QFETCH(QString, idDecimal);
         for (const char* loc : {"en", "id"}) {
             QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
+            const bool en = qstrcmp(loc, "en") == 0;
             for (const bool decimals : {false, true}) {
                 const std::optional<Figure> f = ReadFigure(text, {decimals, false}, FigureSource::Written);
-                QCOMPARE(f ? Num(f->value) : QStringLiteral("-"), decimals ? decimal : whole);
+                QCOMPARE(f ? Num(f->value) : QStringLiteral("-"),
+                         decimals ? (en ? decimal : idDecimal) : (en ? whole : idWhole));
             }
         }
     }
 
-    // A box's text as typed: the figure, or why it is none, alike in either
-    // locale; "ambiguous" is a thousand or one.
+    // A box's text as typed: the figure, or why it is none, in a whole and
+    // a decimal box under English and then Indonesian; "ambiguous" is a
+    // thousand or one, a group mark is the locale's own.
     void readBoxFigure_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("whole");
-        QTest::addColumn<QString>("decimal");
-        for (const auto& [text, whole, decimal] : std::initializer_list<std::array<const char*, 3>>{
-                 {"18.000", "18000", "ambiguous"},
-                 {"1,000", "1000", "ambiguous"},
-                 {"1.5", "fraction", "1.5"},
-                 {"2,5", "fraction", "2.5"},
-                 {"1.0", "fraction", "1"},
-                 {"50.000,50", "fraction", "50000.5"},
-                 {"1,2,3", "no", "no"},
-                 {"999999999999999", "999999999999999", "999999999999999"},
-                 {"123456789012345678", "long", "long"},
-                 {"0.1234567890123456", "fraction", "long"}})
-            QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(whole)
-                                << QString::fromLatin1(decimal);
+        QTest::addColumn<QStringList>("expected");
+        for (const auto& [text, want] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"18.000", "ambiguous ambiguous 18000 18000"},
+                 {"1.000", "ambiguous ambiguous 1000 1000"},
+                 {"1,000", "1000 1000 ambiguous ambiguous"},
+                 {"-1,000", "-1000 -1000 ambiguous ambiguous"},
+                 {"1.000.000", "1000000 1000000 1000000 1000000"},
+                 {"1.5", "fraction 1.5 fraction 1.5"},
+                 {"2,5", "fraction 2.5 fraction 2.5"},
+                 {"1.0", "fraction 1 fraction 1"},
+                 {"0.500", "fraction 0.5 fraction 0.5"},
+                 {"1,000.5", "fraction 1000.5 fraction 1000.5"},
+                 {"50.000,50", "fraction 50000.5 fraction 50000.5"},
+                 {"1.5.0", "no no no no"},
+                 {"1,2,3", "no no no no"},
+                 {"999999999999999", "999999999999999 999999999999999 999999999999999 999999999999999"},
+                 {"123456789012345678", "long long long long"},
+                 {"0.1234567890123456", "fraction long fraction long"}})
+            QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(want).split(QLatin1Char(' '));
     }
     void readBoxFigure()
     {
         QFETCH(QString, text);
-        QFETCH(QString, whole);
-        QFETCH(QString, decimal);
+        QFETCH(QStringList, expected);
         const char* faults[] = {"", "no", "ambiguous", "fraction", "long"};
+        QStringList got;
         for (const char* loc : {"en", "id"}) {
             QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
             for (const bool decimals : {false, true}) {
                 const FigureReading r = ReadBoxFigure(text, decimals);
-                const QString got =
-                    r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]);
-                QCOMPARE(got, decimals ? decimal : whole);
+                got << (r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]));
             }
         }
+        QCOMPARE(got, expected);
     }
 
     void parseQuantity_data()
