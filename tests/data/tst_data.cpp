@@ -193,42 +193,45 @@ private slots:
         }
     }
 
-    // A box's text as typed: the figure, or why it is none, in a whole and
-    // a decimal box under English and then Indonesian; "ambiguous" is a
-    // thousand or one, a group mark is the locale's own.
+    // A box's text as typed: the figure, or why it is none; "ambiguous" is a
+    // thousand or one, "a/b" what English and then Indonesian read.
     void readBoxFigure_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("expected");
-        for (const auto& [text, want] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"18.000", "ambiguous ambiguous 18000 18000"},
-                 {"1.000", "ambiguous ambiguous 1000 1000"},
-                 {"1,000", "1000 1000 ambiguous ambiguous"},
-                 {"1.5", "fraction 1.5 fraction 1.5"},
-                 {"2,5", "fraction 2.5 fraction 2.5"},
-                 {"1.0", "fraction 1 fraction 1"},
-                 {"0.500", "fraction 0.5 fraction 0.5"},
-                 {"50.000,50", "fraction 50000.5 fraction 50000.5"},
-                 {"1,2,3", "no no no no"},
-                 {"999999999999999", "999999999999999 999999999999999 999999999999999 999999999999999"},
-                 {"123456789012345678", "long long long long"},
-                 {"0.1234567890123456", "fraction long fraction long"}})
-            QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(want).split(QLatin1Char(' '));
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("decimal");
+        for (const auto& [text, whole, decimal] : std::initializer_list<std::array<const char*, 3>>{
+                 {"18.000", "ambiguous/18000", "ambiguous/18000"},
+                 {"1.000", "ambiguous/1000", "ambiguous/1000"},
+                 {"1,000", "1000/ambiguous", "1000/ambiguous"},
+                 {"1.5", "fraction", "1.5"},
+                 {"2,5", "fraction", "2.5"},
+                 {"1.0", "fraction", "1"},
+                 {"0.500", "fraction", "0.5"},
+                 {"50.000,50", "fraction", "50000.5"},
+                 {"1,2,3", "no", "no"},
+                 {"999999999999999", "999999999999999", "999999999999999"},
+                 {"123456789012345678", "long", "long"},
+                 {"0.1234567890123456", "fraction", "long"}})
+            QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(whole)
+                                << QString::fromLatin1(decimal);
     }
     void readBoxFigure()
     {
         QFETCH(QString, text);
-        QFETCH(QStringList, expected);
+        QFETCH(QString, whole);
+        QFETCH(QString, decimal);
         const char* faults[] = {"", "no", "ambiguous", "fraction", "long"};
-        QStringList got;
-        for (const char* loc : {"en", "id"}) {
-            QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
+        for (const int at : {0, 1}) {
+            QLocale::setDefault(localeNamed(QString::fromLatin1(at ? "id" : "en")));
             for (const bool decimals : {false, true}) {
                 const FigureReading r = ReadBoxFigure(text, decimals);
-                got << (r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]));
+                const QString got =
+                    r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]);
+                const QStringList want = (decimals ? decimal : whole).split(QLatin1Char('/'));
+                QCOMPARE(got, want.value(at, want.first()));
             }
         }
-        QCOMPARE(got, expected);
     }
 
     void parseQuantity_data()
