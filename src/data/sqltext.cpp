@@ -203,8 +203,8 @@ std::optional<QByteArray> readIn(const Written& w, Marks m, bool* fraction)
 }
 
 // A figure written anywhere (see FigureSource::Written), read in the shop's
-// locale first: its group mark between groups of three groups, its decimal
-// mark stands before the fraction. Its decimal mark alone before exactly
+// locale first: its group mark between groups of three is a thousands mark,
+// its decimal mark stands before the fraction. Its decimal mark alone before exactly
 // three digits ("1.000" where a point is decimal) is a fraction to a writer
 // of its own convention and a thousand to one of the other: nobody can tell
 // which, so it is refused. Text the shop's convention cannot read is read

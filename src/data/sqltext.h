@@ -58,8 +58,8 @@ enum class FigureSource {
     Field,
     // Written elsewhere (pasted, dropped, typed into a box without a key
     // filter), read in the display locale's convention first: its group
-    // mark between groups of three groups, its decimal mark stands before
-    // the fraction. Its decimal mark alone before exactly three digits
+    // mark between groups of three is a thousands mark, its decimal mark
+    // stands before the fraction. Its decimal mark alone before exactly three digits
     // ("1.000" where a point is decimal, "1,000" where a comma is) could be
     // a thousand or one and is refused. Text that convention cannot read is
     // read in the other one ("18.000,50" where a point is decimal), or
