@@ -140,77 +140,111 @@ bool isMinus(QChar c)
     return c == QLatin1Char('-') || c == QChar(0x2212);
 }
 
-// A figure written in either convention (see FigureSource::Written). The
-// text is [sign] runs of digits between separators: a comma, a point, or a
-// blank where the display locale groups with one.
-bool readWritten(const QString& text, bool decimals, QByteArray& canonical)
+// The marks a convention writes a figure with: ',' or '.' before the
+// fraction, the other one (or a blank) between groups of three.
+struct Marks {
+    char group;
+    char decimal;
+};
+
+// The shop's own marks: its decimal mark, a comma or else a point, and the
+// other one (or a blank, where the locale groups with one) between groups.
+Marks localMarks(const QLocale& loc)
 {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    canonical.clear();
-    if (i < t.size() && (isMinus(t.at(i)) || t.at(i) == QLatin1Char('+'))) {
-        if (isMinus(t.at(i)))
-            canonical += '-';
-        ++i;
-    }
-    const QString localGroup = QLocale().groupSeparator();
-    const bool blankGroups = localGroup.size() == 1 && isBlank(localGroup.at(0));
+    const char decimal = loc.decimalPoint() == QLatin1String(",") ? ',' : '.';
+    const QString group = loc.groupSeparator();
+    if (group.size() == 1 && isBlank(group.at(0)))
+        return {' ', decimal};
+    return {decimal == ',' ? '.' : ',', decimal};
+}
+
+// The other convention: a point where the shop writes a comma, and the
+// reverse.
+Marks otherMarks(Marks local)
+{
+    return local.decimal == ',' ? Marks{',', '.'} : Marks{'.', ','};
+}
+
+// Runs of digits and the marks between them, as written.
+struct Written {
+    QByteArray sign; // "-" or empty
     QList<QByteArray> runs{QByteArray()};
     QList<char> seps; // ',', '.' or ' '
+};
+
+// The runs read in one convention: groups of three after one to three
+// digits, then at most one decimal mark last. The digits without grouping,
+// "." before the fraction; nothing when the convention cannot read them.
+std::optional<QByteArray> readIn(const Written& w, Marks m, bool* fraction)
+{
+    const qsizetype n = w.seps.size();
+    const bool decimal = n > 0 && w.seps.last() == m.decimal;
+    const qsizetype groups = decimal ? n - 1 : n;
+    for (qsizetype k = 0; k < groups; ++k)
+        if (w.seps[k] != m.group)
+            return std::nullopt;
+    // Nobody groups a figure that starts with a zero ("0,250").
+    for (qsizetype k = 0; k <= groups && groups > 0; ++k) {
+        const qsizetype size = w.runs[k].size();
+        if (k == 0 ? (size < 1 || size > 3 || w.runs[0].startsWith('0')) : size != 3)
+            return std::nullopt;
+    }
+    QByteArray digits;
+    for (qsizetype k = 0; k <= groups; ++k)
+        digits += w.runs[k];
+    if (decimal) {
+        digits += '.';
+        digits += w.runs.last();
+    }
+    if (digits == "." || digits.isEmpty())
+        return std::nullopt;
+    *fraction = decimal;
+    return digits;
+}
+
+// A figure written anywhere (see FigureSource::Written), read in the shop's
+// locale first: its group mark between groups of three is a thousands mark,
+// its decimal mark stands before the fraction. Its decimal mark alone before exactly
+// three digits ("1.000" where a point is decimal) is a fraction to a writer
+// of its own convention and a thousand to one of the other: nobody can tell
+// which, so it is refused. Text the shop's convention cannot read is read
+// in the other one ("Rp 1.000.000" where a point is decimal).
+FigureFault readWritten(const QString& text, bool decimals, QByteArray& canonical)
+{
+    const QString t = text.trimmed();
+    const Marks local = localMarks(QLocale());
+    Written w;
+    qsizetype i = 0;
+    if (i < t.size() && (isMinus(t.at(i)) || t.at(i) == QLatin1Char('+'))) {
+        if (isMinus(t.at(i)))
+            w.sign = "-";
+        ++i;
+    }
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (isAsciiDigit(c))
-            runs.last() += char(c.unicode());
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.') || (blankGroups && isBlank(c))) {
-            seps += c == QLatin1Char(',') ? ',' : c == QLatin1Char('.') ? '.' : ' ';
-            runs += QByteArray();
+            w.runs.last() += char(c.unicode());
+        else if (c == QLatin1Char(',') || c == QLatin1Char('.') || (local.group == ' ' && isBlank(c))) {
+            w.seps += c == QLatin1Char(',') ? ',' : c == QLatin1Char('.') ? '.' : ' ';
+            w.runs += QByteArray();
         } else
-            return false;
+            return FigureFault::NotAFigure;
     }
-    // Which separator, if any, stands before the fraction.
-    qsizetype decimalAt = -1; // index into seps
-    if (!seps.isEmpty()) {
-        const char last = seps.last();
-        const bool mixed = std::any_of(seps.cbegin(), seps.cend(), [&](char s) { return s != last; });
-        if (mixed) {
-            // The last kind is the decimal separator, once; one other kind groups.
-            if (last == ' ' || seps.count(last) != 1)
-                return false;
-            const char group = seps.first();
-            for (qsizetype k = 0; k + 1 < seps.size(); ++k)
-                if (seps[k] != group)
-                    return false;
-            decimalAt = seps.size() - 1;
-        } else if (seps.size() == 1 && last != ' ') {
-            // One separator: a group of three after one to three digits (not
-            // a lone 0) groups; in a field with decimals that is a thousand
-            // or a fraction, and nobody can tell which.
-            const bool groupLike = runs[0].size() >= 1 && runs[0].size() <= 3 && runs[0] != "0" && runs[1].size() == 3;
-            if (groupLike && decimals)
-                return false;
-            if (!groupLike)
-                decimalAt = 0;
-        }
+    bool fraction = false;
+    std::optional<QByteArray> digits = readIn(w, local, &fraction);
+    if (digits) {
+        bool otherFraction = false;
+        if (fraction && w.seps.size() == 1 && readIn(w, otherMarks(local), &otherFraction))
+            return FigureFault::Ambiguous;
+    } else {
+        digits = readIn(w, otherMarks(local), &fraction);
+        if (!digits)
+            return FigureFault::NotAFigure;
     }
-    const qsizetype groups = decimalAt < 0 ? seps.size() : decimalAt;
-    for (qsizetype k = 0; k <= groups && groups > 0; ++k) {
-        const qsizetype n = runs[k].size();
-        if (k == 0 ? (n < 1 || n > 3) : n != 3)
-            return false;
-    }
-    int digits = 0;
-    for (qsizetype k = 0; k <= groups; ++k) {
-        canonical += runs[k];
-        digits += int(runs[k].size());
-    }
-    if (decimalAt >= 0) {
-        if (!decimals)
-            return false;
-        canonical += '.';
-        canonical += runs.last();
-        digits += int(runs.last().size());
-    }
-    return digits > 0;
+    if (fraction && !decimals)
+        return FigureFault::Fraction;
+    canonical = w.sign + *digits;
+    return FigureFault::None;
 }
 
 } // namespace
@@ -221,7 +255,7 @@ std::optional<Figure> ReadFigure(const QString& text, FigureRule rule, FigureSou
     QByteArray plain;
     bool good = false;
     if (source == FigureSource::Written) {
-        good = readWritten(text, rule.decimals, plain);
+        good = readWritten(text, rule.decimals, plain) == FigureFault::None;
         if (good) {
             v = fromText(plain);
             good = std::isfinite(v);
@@ -265,18 +299,14 @@ FigureReading ReadBoxFigure(const QString& text, bool decimals)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const std::optional<Figure> f = ReadFigure(text, {decimals, true}, FigureSource::Written);
-    if (!f) {
-        // Which reading the text misses tells the operator what to change.
-        if (!decimals && ReadFigure(text, {true, true}, FigureSource::Written))
-            return {0, FigureFault::Fraction};
-        if (decimals && ReadFigure(text, {false, true}, FigureSource::Written))
-            return {0, FigureFault::Ambiguous};
-        return {0, FigureFault::NotAFigure};
-    }
-    if (significantDigits(f->plain) > 15)
+    QByteArray plain;
+    const FigureFault fault = readWritten(text, decimals, plain);
+    if (fault != FigureFault::None)
+        return {0, fault};
+    const double v = fromText(plain);
+    if (!std::isfinite(v) || significantDigits(QString::fromLatin1(plain)) > 15)
         return {0, FigureFault::TooManyDigits};
-    return {f->value, FigureFault::None};
+    return {v == 0 ? 0 : v, FigureFault::None};
 }
 
 QString Num(double value)

@@ -57,12 +57,14 @@ enum class FigureSource {
     // (ParseQuantity).
     Field,
     // Written elsewhere (pasted, dropped, typed into a box without a key
-    // filter), in either convention: "1,000,000.50" and "18.000,50" are read
-    // as written. A separator that stands as a group of three groups, any
-    // other one is the decimal separator; where two kinds stand, the last is
-    // the decimal separator. A field without decimals refuses a fraction
-    // ("1,5" is no whole figure); a field with decimals refuses a lone
-    // separator before three digits ("1,000" is a thousand or one).
+    // filter), read in the display locale's convention first: its group
+    // mark between groups of three is a thousands mark, its decimal mark
+    // stands before the fraction. Its decimal mark alone before exactly three digits
+    // ("1.000" where a point is decimal, "1,000" where a comma is) could be
+    // a thousand or one and is refused. Text that convention cannot read is
+    // read in the other one ("18.000,50" where a point is decimal), or
+    // refused (a second decimal mark). A field without decimals refuses a
+    // fraction ("1,5" is no whole figure).
     Written,
 };
 // A figure read: its value, and its text without grouping ("-1234.5", the
@@ -80,7 +82,7 @@ std::optional<Figure> ReadFigure(const QString& text, FigureRule rule, FigureSou
 enum class FigureFault {
     None,
     NotAFigure,   // letters, separators out of place, a second decimal mark
-    Ambiguous,    // "1,000" where a thousand and one are both meant somewhere
+    Ambiguous,    // "1.000" where a point is decimal: a thousand or one
     Fraction,     // a fraction where whole figures go
     TooManyDigits // more than the 15 significant digits a number keeps
 };

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace platform;
 
@@ -148,9 +149,10 @@ private slots:
     }
 
     // A figure written elsewhere (pasted, or typed into a box without a key
-    // filter) is read as written, in either convention and either locale,
-    // or refused: never ten or a thousand times what was written. "-" marks
-    // a refusal; a field with decimals takes a fraction, one without none.
+    // filter) is read as written, in either convention, or refused: never
+    // ten or a thousand times what was written. "-" marks a refusal; a field
+    // with decimals takes a fraction, one without none; "a/b" is what English
+    // and then Indonesian read.
     void readWrittenFigure_data()
     {
         QTest::addColumn<QString>("text");
@@ -165,7 +167,7 @@ private slots:
         row("1,5", "-", "1.5");
         row(".5", "-", "0.5");
         row("0,250", "-", "0.25");
-        row("1,000", "1000", "-");
+        row("1,000", "1000/-", "1000/-");
         row("1.000.000", "1000000", "1000000");
         row("Rp 1.500", "-", "-");
         row("12\n34", "-", "-");
@@ -181,28 +183,31 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, whole);
         QFETCH(QString, decimal);
-        for (const char* loc : {"en", "id"}) {
-            QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
+        for (const int at : {0, 1}) {
+            QLocale::setDefault(localeNamed(QString::fromLatin1(at ? "id" : "en")));
             for (const bool decimals : {false, true}) {
                 const std::optional<Figure> f = ReadFigure(text, {decimals, false}, FigureSource::Written);
-                QCOMPARE(f ? Num(f->value) : QStringLiteral("-"), decimals ? decimal : whole);
+                const QStringList want = (decimals ? decimal : whole).split(QLatin1Char('/'));
+                QCOMPARE(f ? Num(f->value) : QStringLiteral("-"), want.value(at, want.first()));
             }
         }
     }
 
-    // A box's text as typed: the figure, or why it is none, alike in either
-    // locale; "ambiguous" is a thousand or one.
+    // A box's text as typed: the figure, or why it is none; "ambiguous" is a
+    // thousand or one, "a/b" what English and then Indonesian read.
     void readBoxFigure_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("decimal");
         for (const auto& [text, whole, decimal] : std::initializer_list<std::array<const char*, 3>>{
-                 {"18.000", "18000", "ambiguous"},
-                 {"1,000", "1000", "ambiguous"},
+                 {"18.000", "ambiguous/18000", "ambiguous/18000"},
+                 {"1.000", "ambiguous/1000", "ambiguous/1000"},
+                 {"1,000", "1000/ambiguous", "1000/ambiguous"},
                  {"1.5", "fraction", "1.5"},
                  {"2,5", "fraction", "2.5"},
                  {"1.0", "fraction", "1"},
+                 {"0.500", "fraction", "0.5"},
                  {"50.000,50", "fraction", "50000.5"},
                  {"1,2,3", "no", "no"},
                  {"999999999999999", "999999999999999", "999999999999999"},
@@ -217,13 +222,14 @@ private slots:
         QFETCH(QString, whole);
         QFETCH(QString, decimal);
         const char* faults[] = {"", "no", "ambiguous", "fraction", "long"};
-        for (const char* loc : {"en", "id"}) {
-            QLocale::setDefault(localeNamed(QString::fromLatin1(loc)));
+        for (const int at : {0, 1}) {
+            QLocale::setDefault(localeNamed(QString::fromLatin1(at ? "id" : "en")));
             for (const bool decimals : {false, true}) {
                 const FigureReading r = ReadBoxFigure(text, decimals);
                 const QString got =
                     r.fault == FigureFault::None ? Num(r.value) : QString::fromLatin1(faults[int(r.fault)]);
-                QCOMPARE(got, decimals ? decimal : whole);
+                const QStringList want = (decimals ? decimal : whole).split(QLatin1Char('/'));
+                QCOMPARE(got, want.value(at, want.first()));
             }
         }
     }

@@ -385,7 +385,7 @@ private slots:
         }
         paste(p->ciPrice, QStringLiteral("Rp 1.000.000"));
         QCOMPARE(p->ciPrice->Text(), QStringLiteral("1,000,000"));
-        paste(p->ciQuantity, QStringLiteral("1,000"));
+        paste(p->ciQuantity, QStringLiteral("1.000"));
         QCOMPARE(prompts(), QStringList{QStringLiteral("Jumlah belum diisi")});
         paste(p->ciQuantity, QStringLiteral("1,5"));
         QCOMPARE(p->ciTotal->Text(), QStringLiteral("1,500,000"));
@@ -394,19 +394,21 @@ private slots:
         QCOMPARE(number(QStringLiteral("select quantity from Salecart where code='ESP'")), 1.5);
     }
 
-    // A typed figure is the figure typed: a point before three digits groups
-    // in a whole-amount box; any other mark stays as typed and is refused in
-    // words when the line is added or paid, never read as 2 or 25.
+    // A typed figure is the figure typed: the locale's comma groups; a point
+    // before three digits, a thousand or one, and any other mark stay as
+    // typed and are refused in words when the line is added or paid, never
+    // read as 2, 25 or 18.
     void typedFiguresKeepTheirFigure()
     {
         enterCode(QStringLiteral("ESP"));
         const QString whole = QStringLiteral("Angka harus bulat, tanpa desimal");
-        for (const char* text : {"1.5", "1.0", "2,5", "18.000"}) {
+        for (const char* text : {"1.5", "1.0", "2,5", "18.000", "18,000"}) {
             p->ciPrice->selectAll();
             type(p->ciPrice, QLatin1String(text));
             p->cbAdd->click();
         }
-        QCOMPARE(prompts(), (QStringList{whole, whole, whole}));
+        QCOMPARE(prompts(),
+                 (QStringList{whole, whole, whole, QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?")}));
         QCOMPARE(number(QStringLiteral("select total from Salecart where code='ESP'")), 18000.0);
         const qint64 rows = count(QStringLiteral("select count(*) from cash"));
         p->ciPay->selectAll();
