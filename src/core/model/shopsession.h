@@ -6,19 +6,18 @@
 // is committed (or refused because what the window showed is gone), so
 // that no writer needs to know which windows show it.
 #include "core/model/tillstate.h"
-#include "data/db.h"
 #include "core/model/tillwatcher.h"
+#include "data/db.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-
-#include <optional>
 
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+class QThread;
 
 // What a write changes, for the windows that show it.
 enum News : unsigned {
@@ -69,9 +68,9 @@ public:
     // body that gave up its transaction (a guard refused, the rows shown
     // are gone), or that found nothing to write, tells the kind's refused
     // news. A failure rolls back and is thrown, the
-    // news untold. A COMMIT without an answer is settled before this
-    // returns where the server lets it: found saved, the write's result is
-    // returned as if answered; not saved, or not yet known, DbError tells so.
+    // news untold. A COMMIT without an answer is settled off this thread:
+    // the write throws DbError with CheckingText at once, and what became
+    // of it is told by writeSettled once the server lets it be known.
     template <class F> auto write(const WriteKind& kind, F&& body) -> std::invoke_result_t<F, platform::DbConnection&>
     {
         using R = std::invoke_result_t<F, platform::DbConnection&>;
@@ -101,12 +100,17 @@ public:
 
     // Writes whose COMMIT got no answer and that are not settled yet.
     int unsettledCount() const { return int(m_unsettled.size()); }
-    // Tries once more to settle them (the session's timer does so each
-    // second); each settled is told by writeSettled.
+    // Asks at once about them rather than at the next try (each second);
+    // each settled is told by writeSettled.
     void settleUnsettled();
+    // Waits at most ms, the window live meanwhile, for them to be settled;
+    // whether none is left.
+    bool waitSettled(int ms);
 
     // What the operator is told of a write being checked, refused meanwhile.
     static QString CheckingText();
+    // What the operator leaving the login is told of writes still checked.
+    static QString LeftUncheckedText();
 
 signals:
     // The cash journal (a sale, a purchase, a row by hand, a delete).
@@ -140,9 +144,10 @@ private:
     void finish();
     void leave();
     void emitNews(unsigned news);
-    // Whether the write left behind is over at the server, and then
-    // whether its token is stored; nothing while that cannot be told yet.
-    std::optional<bool> settle(Unsettled& u, int waitMs);
+    // Hands a write whose COMMIT got no answer to the settler's thread.
+    void settleLater(const Unsettled& u);
+    // The settler's answer for the write that stored token.
+    void settled(const QString& token, bool saved);
 
     platform::DbConnection& m_db;
     QString m_user;
@@ -160,6 +165,8 @@ private:
     std::vector<Unsettled> m_unsettled;
     // Entries found saved after their answer was lost, not written again.
     QStringList m_booked;
-    QTimer m_settleTimer;
+    // The thread that settles, made at the first lost answer.
+    QThread* m_settleThread = nullptr;
+    QObject* m_settler = nullptr;
     TillWatcher m_watcher;
 };

@@ -5,10 +5,12 @@
 #include "support/mariadb.h"
 #include "support/testserver.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <thread>
 
 class TestDoor : public QObject {
@@ -52,27 +54,41 @@ private slots:
             const auto joined = qScopeGuard([&] { cutter.join(); });
             write(entry);
         };
-        bool saved = true;
+        // The window's thread is not held while the server ends the old
+        // session: the write comes back as being checked, and the answer
+        // follows by signal, the thread's timers firing meanwhile.
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start();
+        QElapsedTimer waited;
+        waited.start();
         try {
             cutWrite(3000, QStringLiteral("one"));
+            QFAIL("a write without its answer told as answered");
         } catch (const platform::DbError& e) {
-            saved = false;
-            QVERIFY2(e.message() != ShopSession::CheckingText(), "left unsettled");
+            QCOMPARE(e.message(), ShopSession::CheckingText());
         }
-        QThread::msleep(3500);
+        QVERIFY(waited.elapsed() < 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 15000);
+        QVERIFY2(ticks > int(waited.elapsed() / 50) / 3, qPrintable(QString::number(ticks)));
+        const bool saved = settled.at(0).at(0).toBool();
         QCOMPARE(rows(), saved ? 1 : 0);
         QCOMPARE(journal.count(), saved ? 1 : 0);
 
         admin.Execute(QStringLiteral("truncate table door.t"));
+        // The window's line, cut above, is made again before new lines are
+        // refused.
+        db.GetValue(QStringLiteral("select 1"));
         proxy.refuse(true);
         QVERIFY_THROWS_EXCEPTION(platform::DbError, cutWrite(1000, QStringLiteral("two")));
         QThread::msleep(1500);
         QVERIFY_THROWS_EXCEPTION(platform::DbError, write(QStringLiteral("two")));
         QCOMPARE(s.unsettledCount(), 1);
         proxy.refuse(false);
-        QCoreApplication::processEvents();
         s.settleUnsettled();
-        QCOMPARE(settled.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 15000);
         QVERIFY_THROWS_EXCEPTION(platform::DbError, write(QStringLiteral("two")));
         QCOMPARE(rows(), 1);
     }
