@@ -231,6 +231,7 @@ void ShopSession::enter(const WriteKind& kind)
     m_told = NewsNone;
     m_writesBefore = m_db.writeStatementCount();
     m_entry = kind.entry;
+    m_markBooked = kind.markBooked;
     m_session = m_db.serverSession();
     m_token = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -278,7 +279,7 @@ void ShopSession::finish()
         m_committed = true;
         if (!tokens || !e.connectionLost() || e.sql().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
             throw;
-        settleLater(Unsettled{m_token, m_entry, news, m_session});
+        settleLater(Unsettled{m_token, m_entry, news, m_session, m_markBooked});
         throw platform::DbError(CheckingText(), QString(), QString(), e.text());
     }
     m_depth = 0;
@@ -320,7 +321,7 @@ void ShopSession::settled(const QString& token, bool saved)
     const Unsettled u = *it;
     m_unsettled.erase(it);
     if (saved) {
-        if (!u.entry.isEmpty())
+        if (!u.entry.isEmpty() && u.markBooked)
             m_booked << u.entry;
         emitNews(u.news);
     } else if (u.news & NewsCart) {

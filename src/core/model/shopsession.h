@@ -45,6 +45,13 @@ struct WriteKind {
     // windows that show it refill. None by default: the window that asked
     // tells the operator.
     unsigned refused = NewsNone;
+    // Whether the entry, found saved late, is refused once more as already
+    // saved. A write that compares the rows shown inside its transaction
+    // needs no mark: the rows it booked are gone, so a second Save is
+    // refused as changed, and a mark left behind would refuse a later entry
+    // that happens to read the same (a new cart whose lines took the
+    // numbers of the old).
+    bool markBooked = true;
 };
 
 class ShopSession : public QObject {
@@ -133,6 +140,7 @@ private:
         QString entry;
         unsigned news = NewsNone;
         qint64 session = 0; // the server's session the write ran in
+        bool markBooked = true;
     };
     // Rolls back what the door opened unless it was committed.
     struct Door {
@@ -160,6 +168,7 @@ private:
     quint64 m_writesBefore = 0;
     QString m_token;
     QString m_entry;
+    bool m_markBooked = true;
     qint64 m_writes = 0;
     qint64 m_session = 0;
     std::vector<Unsettled> m_unsettled;

@@ -39,12 +39,12 @@ private slots:
         ShopSession s(db, QStringLiteral("Admin"));
         QSignalSpy journal(&s, &ShopSession::journalChanged), settled(&s, &ShopSession::writeSettled);
         const auto rows = [&] { return admin.GetValue(QStringLiteral("select count(*) from door.t")).toInt(); };
-        const auto write = [&](const QString& entry) {
-            s.write(WriteKind{NewsJournal, entry},
+        const auto write = [&](const QString& entry, bool mark = true) {
+            s.write(WriteKind{NewsJournal, entry, NewsNone, mark},
                     [](platform::DbConnection& c) { c.Execute(QStringLiteral("insert into t values (1)")); });
         };
         // Cut while the server holds the COMMIT for wait ms.
-        const auto cutWrite = [&](int wait, const QString& entry) {
+        const auto cutWrite = [&](int wait, const QString& entry, bool mark = true) {
             admin.Execute(QStringLiteral("set global binlog_commit_wait_count=100, binlog_commit_wait_usec=") +
                           QString::number(wait * 1000));
             std::thread cutter([&] {
@@ -52,7 +52,7 @@ private slots:
                 proxy.cut();
             });
             const auto joined = qScopeGuard([&] { cutter.join(); });
-            write(entry);
+            write(entry, mark);
         };
         // The window's thread is not held while the server ends the old
         // session: the write comes back as being checked, and the answer
@@ -65,7 +65,7 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         try {
-            cutWrite(3000, QStringLiteral("one"));
+            cutWrite(3000, QStringLiteral("one"), false);
             QFAIL("a write without its answer told as answered");
         } catch (const platform::DbError& e) {
             QCOMPARE(e.message(), ShopSession::CheckingText());
@@ -77,10 +77,12 @@ private slots:
         QCOMPARE(rows(), saved ? 1 : 0);
         QCOMPARE(journal.count(), saved ? 1 : 0);
 
-        admin.Execute(QStringLiteral("truncate table door.t"));
         // The window's line, cut above, is made again before new lines are
-        // refused.
+        // refused. A write that keeps no mark of its entry is booked again.
         db.GetValue(QStringLiteral("select 1"));
+        write(QStringLiteral("one"), false);
+        QCOMPARE(rows(), saved ? 2 : 1);
+        admin.Execute(QStringLiteral("truncate table door.t"));
         proxy.refuse(true);
         QVERIFY_THROWS_EXCEPTION(platform::DbError, cutWrite(1000, QStringLiteral("two")));
         QThread::msleep(1500);
