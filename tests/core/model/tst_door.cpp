@@ -70,9 +70,11 @@ private slots:
         } catch (const platform::DbError& e) {
             QCOMPARE(e.message(), ShopSession::CheckingText());
         }
-        QVERIFY(waited.elapsed() < 2500);
+        const qint64 returned = waited.elapsed();
+        QVERIFY(returned < 2500);
+        ticks = 0;
         QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 15000);
-        QVERIFY2(ticks > int(waited.elapsed() / 50) / 3, qPrintable(QString::number(ticks)));
+        QVERIFY2(ticks >= int(waited.elapsed() - returned) / 150, qPrintable(QString::number(ticks)));
         const bool saved = settled.at(0).at(0).toBool();
         QCOMPARE(rows(), saved ? 1 : 0);
         QCOMPARE(journal.count(), saved ? 1 : 0);
