@@ -312,6 +312,7 @@ void fMain::Form_QueryUnload(bool& Cancel)
         Cancel = true;
         return;
     }
+    SettleBeforeLeaving();
     App& a = app();
     a.IsClosing = true;
     tClock->setEnabled(false);

@@ -43,6 +43,9 @@ public:
     // panel in front, the clock and totals stopped, and no right of the last
     // operator left enabled behind it.
     void ShowLoginState();
+    // Before the login ends: writes whose answer was lost are waited for a
+    // little, the window live; any still being checked is told.
+    void SettleBeforeLeaving();
     // The operator goes on in the user name, also once a modal window that
     // is closing has handed the activation back.
     void FocusUsername();

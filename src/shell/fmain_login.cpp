@@ -4,6 +4,7 @@
 #include "core/dbentry.h"
 #include "core/fieldkeys.h"
 #include "core/mmain.h"
+#include "core/model/shopsession.h"
 #include "data/edition.h"
 #include "data/keptdata.h"
 #include "data/owntext.h"
@@ -415,10 +416,22 @@ void fMain::bLogout_Click()
     a.MenuControl = menuImage(a.MenuKey);
     TabActive(bLogout);
     if (MsgConfirm(QStringLiteral("Logout dari sesi ini?"), MsgTitleConfirm) == 1) {
+        SettleBeforeLeaving();
         ShowLoginState();
         iUsername->setFocus();
     }
     TabActive(a.MenuControl);
+}
+
+void fMain::SettleBeforeLeaving()
+{
+    // Most are told within a few seconds of the line coming back; a login
+    // left earlier would forget them unsaid.
+    constexpr int kLeaveWaitMs = 3000;
+    ShopSession* session = app().Session();
+    if (!session || session->waitSettled(kLeaveWaitMs))
+        return;
+    MsgWarn(ShopSession::LeftUncheckedText(), MsgTitleWarn);
 }
 
 void fMain::bReset_Click()

@@ -114,7 +114,8 @@ SaveResult SaveTransaction(ShopSession& s, const SaveHeader& h)
         h.shown ? QStringList{QStringLiteral("sale"), h.action, h.charge, shown.join(QLatin1Char(','))}.join(
                       QLatin1Char('|'))
                 : QString();
-    const WriteKind kind{NewsCart, entry, NewsCart};
+    // The lines shown are compared inside: once booked they are gone.
+    const WriteKind kind{NewsCart, entry, NewsCart, false};
     return s.write(kind, [&](platform::DbConnection& db) {
         SaveResult result = SaveTransaction(db, h);
         if (result.saved)

@@ -120,9 +120,6 @@ struct SaveResult {
     bool changed = false;
     // Changed because another till booked the lines shown meanwhile.
     bool paidElsewhere = false;
-    // The connection went at the COMMIT: whether the rows below became
-    // durable is for FateOfSave to find out once the server answers.
-    bool commitUnanswered = false;
     // The first ticked line with a negative figure, which refused the save.
     std::optional<CartLine> negativeLine;
     QList<CartLine> lines;
@@ -132,17 +129,7 @@ struct SaveResult {
 
 // The save: the ticked lines of the charge, their rows, the deletion of the
 // saved lines and of the charge's held warehouse, all or nothing. Throws
-// (after rolling back) when any statement fails, except a COMMIT that got no
-// answer (commitUnanswered).
+// (after rolling back) when any statement fails.
 SaveResult SaveTransaction(platform::DbConnection& db, const SaveHeader& h);
-
-enum class SaveFate {
-    Saved,    // the journal holds the save's rows under its No
-    NotSaved, // it does not, and the lines are still held
-    Unknown,  // neither: another till took the lines meanwhile
-};
-// What the database holds of a save whose COMMIT got no answer. Throws
-// while the server does not answer.
-SaveFate FateOfSave(platform::DbConnection& db, const SaveHeader& h, const SaveResult& attempt);
 
 } // namespace cashier

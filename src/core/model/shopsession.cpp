@@ -5,16 +5,127 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace {
 
-// How long a write that lost its answer waits, there and then, for the
-// server to end the session it ran in; later tries wait no longer.
+// How long one try waits for the server to end the session a write that
+// lost its answer ran in; the next try comes a second later.
 constexpr int kSettleWaitMs = 8000;
+constexpr int kRetryMs = 1000;
+// A server answers the settle's few questions in far less.
+constexpr int kSettleTimeoutS = 5;
 // Tokens older than this are of no write anyone still asks about.
 constexpr qint64 kTokenKeepSeconds = 2 * 24 * 3600;
+
+// Settles writes whose COMMIT got no answer, on a thread and a connection of
+// its own: a server slow to end the old session, or not answering at all,
+// costs the window nothing.
+class Settler : public QObject {
+    Q_OBJECT
+public:
+    explicit Settler(QString text) : m_text(std::move(text)), m_retry(this)
+    {
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(kRetryMs);
+        connect(&m_retry, &QTimer::timeout, this, &Settler::run);
+    }
+
+    void add(const QString& token, qint64 session)
+    {
+        m_jobs.push_back({token, session});
+        run();
+    }
+
+    void run()
+    {
+        // Made on this thread, where it is used.
+        if (!m_db)
+            m_db = std::make_unique<platform::DbConnection>();
+        m_retry.stop();
+        for (std::size_t i = 0; i < m_jobs.size();) {
+            if (m_stopping)
+                return;
+            const std::optional<bool> saved = settle(m_jobs[i]);
+            if (!saved) {
+                ++i;
+                continue;
+            }
+            const QString token = m_jobs[i].token;
+            m_jobs.erase(m_jobs.begin() + qsizetype(i));
+            emit settled(token, *saved);
+        }
+        if (!m_jobs.empty())
+            m_retry.start();
+    }
+
+    std::atomic<bool> m_stopping{false};
+
+signals:
+    void settled(const QString& token, bool saved);
+
+private:
+    struct Job {
+        QString token;
+        qint64 session = 0;
+    };
+
+    // Whether the write left behind is over at the server, and then
+    // whether its token is stored; nothing while that cannot be told yet.
+    std::optional<bool> settle(const Job& job)
+    {
+        try {
+            if (!m_db->isOpen())
+                m_db->OpenOdbc(m_text, std::min(kSettleTimeoutS, platform::DbConnection::serverTimeout()));
+            if (job.session > 0) {
+                // A session the server still runs may yet commit: the token
+                // is asked for only once it is gone. Its line is dead to this
+                // till, so it is ended rather than waited for.
+                const QString id = QString::number(job.session);
+                QElapsedTimer waited;
+                waited.start();
+                bool killed = false;
+                while (
+                    m_db->GetValue(QStringLiteral("select count(*) from information_schema.processlist where id=") + id)
+                        .toLongLong() > 0) {
+                    if (!killed) {
+                        killed = true;
+                        try {
+                            m_db->Execute(QStringLiteral("kill ") + id);
+                        } catch (const platform::DbError&) {
+                            // Gone meanwhile, or not ours to end: waited for.
+                        }
+                        continue;
+                    }
+                    if (m_stopping || waited.elapsed() >= kSettleWaitMs)
+                        return std::nullopt;
+                    QThread::msleep(50);
+                }
+            }
+            return m_db->GetValue(QStringLiteral("select count(*) from writetoken where token=") +
+                                  platform::Quote(job.token))
+                       .toLongLong() > 0;
+        } catch (const platform::DbError& e) {
+            // The server does not answer yet: the next try opens anew.
+            if (e.connectionLost() && m_db->isOpen())
+                m_db->Close();
+            return std::nullopt;
+        }
+    }
+
+    const QString m_text;
+    std::unique_ptr<platform::DbConnection> m_db;
+    std::vector<Job> m_jobs;
+    QTimer m_retry;
+};
 
 QString lostWords()
 {
@@ -47,12 +158,24 @@ QString alreadySavedText()
 
 ShopSession::ShopSession(platform::DbConnection& db, const QString& user) : m_db(db), m_user(user)
 {
-    m_settleTimer.setInterval(1000);
-    connect(&m_settleTimer, &QTimer::timeout, this, &ShopSession::settleUnsettled);
     connect(&m_watcher, &TillWatcher::cartDiffers, this, &ShopSession::cartChanged);
 }
 
-ShopSession::~ShopSession() = default;
+ShopSession::~ShopSession()
+{
+    if (!m_settleThread)
+        return;
+    auto* settler = static_cast<Settler*>(m_settler);
+    settler->disconnect(this);
+    settler->m_stopping = true;
+    m_settleThread->quit();
+    // A try held by a stalled server ends at its time limit; the window
+    // does not wait for it, the thread goes when it is done.
+    if (m_settleThread->wait(200))
+        delete m_settleThread;
+    else
+        connect(m_settleThread, &QThread::finished, m_settleThread, &QObject::deleteLater);
+}
 
 QString ShopSession::CheckingText()
 {
@@ -60,6 +183,14 @@ QString ShopSession::CheckingText()
            platform::OwnText("cWriteChecking",
                              QStringLiteral("Apakah perubahan ini tersimpan sedang diperiksa dan akan diberitahukan; "
                                             "sampai saat itu perubahan ini tidak dapat disimpan lagi."));
+}
+
+QString ShopSession::LeftUncheckedText()
+{
+    return platform::OwnText("cWriteLeftUnchecked",
+                             QStringLiteral("Perubahan yang disimpan saat koneksi ke server database terputus masih "
+                                            "diperiksa; apakah tersimpan belum diketahui. Periksa Jurnal dan "
+                                            "keranjang belanja setelah login lagi sebelum memasukkannya lagi."));
 }
 
 void ShopSession::announce(unsigned news)
@@ -84,21 +215,11 @@ void ShopSession::emitNews(unsigned news)
 void ShopSession::enter(const WriteKind& kind)
 {
     if (!kind.entry.isEmpty()) {
-        // The same entry again: what became of the first is told first.
-        for (auto it = m_unsettled.begin(); it != m_unsettled.end(); ++it) {
-            if (it->entry != kind.entry)
-                continue;
-            const std::optional<bool> saved = settle(*it, 0);
-            if (!saved)
+        // The same entry again while the first is being checked: what
+        // became of the first is told first.
+        for (const Unsettled& u : m_unsettled)
+            if (u.entry == kind.entry)
                 throw platform::DbError(CheckingText());
-            const unsigned news = it->news;
-            m_unsettled.erase(it);
-            if (*saved) {
-                emitNews(news);
-                throw platform::DbError(alreadySavedText());
-            }
-            break;
-        }
         if (m_booked.removeOne(kind.entry))
             throw platform::DbError(alreadySavedText());
     }
@@ -110,6 +231,7 @@ void ShopSession::enter(const WriteKind& kind)
     m_told = NewsNone;
     m_writesBefore = m_db.writeStatementCount();
     m_entry = kind.entry;
+    m_markBooked = kind.markBooked;
     m_session = m_db.serverSession();
     m_token = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -157,78 +279,71 @@ void ShopSession::finish()
         m_committed = true;
         if (!tokens || !e.connectionLost() || e.sql().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
             throw;
-        Unsettled u{m_token, m_entry, news, m_session};
-        const std::optional<bool> saved = settle(u, kSettleWaitMs);
-        if (!saved) {
-            m_unsettled.push_back(u);
-            m_settleTimer.start();
-            throw platform::DbError(CheckingText(), QString(), QString(), e.text());
-        }
-        if (!*saved)
-            throw platform::DbError(notSavedText(), QString(), QString(), e.text());
+        settleLater(Unsettled{m_token, m_entry, news, m_session, m_markBooked});
+        throw platform::DbError(CheckingText(), QString(), QString(), e.text());
     }
     m_depth = 0;
     m_committed = true;
     emitNews(news);
 }
 
-std::optional<bool> ShopSession::settle(Unsettled& u, int waitMs)
+void ShopSession::settleLater(const Unsettled& u)
 {
-    if (m_db.inTransaction())
-        return std::nullopt;
-    try {
-        if (m_db.isOdbc() && u.session > 0) {
-            // A session the server still runs may yet commit: the token is
-            // asked for only once it is gone. Its line is dead to this till,
-            // so it is ended rather than waited for.
-            const QString id = QString::number(u.session);
-            QElapsedTimer waited;
-            waited.start();
-            bool killed = false;
-            while (m_db.GetValue(QStringLiteral("select count(*) from information_schema.processlist where id=") + id)
-                       .toLongLong() > 0) {
-                if (!killed) {
-                    killed = true;
-                    try {
-                        m_db.Execute(QStringLiteral("kill ") + id);
-                    } catch (const platform::DbError&) {
-                        // Gone meanwhile, or not ours to end: waited for.
-                    }
-                    continue;
-                }
-                if (waited.elapsed() >= waitMs)
-                    return std::nullopt;
-                QThread::msleep(50);
-            }
-        }
-        return m_db.GetValue(QStringLiteral("select count(*) from writetoken where token=") + platform::Quote(u.token))
-                   .toLongLong() > 0;
-    } catch (const platform::DbError&) {
-        // The server does not answer yet.
-        return std::nullopt;
+    m_unsettled.push_back(u);
+    if (!m_settleThread) {
+        auto* settler = new Settler(m_db.path());
+        m_settleThread = new QThread;
+        m_settleThread->setObjectName(QStringLiteral("settle"));
+        settler->moveToThread(m_settleThread);
+        m_settler = settler;
+        connect(m_settleThread, &QThread::finished, settler, &QObject::deleteLater);
+        connect(settler, &Settler::settled, this, &ShopSession::settled);
+        m_settleThread->start(QThread::LowPriority);
     }
+    QMetaObject::invokeMethod(
+        m_settler, [s = static_cast<Settler*>(m_settler), token = u.token, id = u.session] { s->add(token, id); },
+        Qt::QueuedConnection);
 }
 
 void ShopSession::settleUnsettled()
 {
-    for (std::size_t i = 0; i < m_unsettled.size();) {
-        const std::optional<bool> saved = settle(m_unsettled[i], 0);
-        if (!saved) {
-            ++i;
-            continue;
-        }
-        const Unsettled u = m_unsettled[i];
-        m_unsettled.erase(m_unsettled.begin() + qsizetype(i));
-        if (*saved) {
-            if (!u.entry.isEmpty())
-                m_booked << u.entry;
-            emitNews(u.news);
-        } else if (u.news & NewsCart) {
-            // The cart shown may have moved on meanwhile.
-            emit cartChanged();
-        }
-        emit writeSettled(*saved, *saved ? savedLateText() : notSavedText());
-    }
-    if (m_unsettled.empty())
-        m_settleTimer.stop();
+    if (m_settler && !m_unsettled.empty())
+        QMetaObject::invokeMethod(
+            m_settler, [s = static_cast<Settler*>(m_settler)] { s->run(); }, Qt::QueuedConnection);
 }
+
+void ShopSession::settled(const QString& token, bool saved)
+{
+    const auto it =
+        std::find_if(m_unsettled.begin(), m_unsettled.end(), [&](const Unsettled& u) { return u.token == token; });
+    if (it == m_unsettled.end())
+        return;
+    const Unsettled u = *it;
+    m_unsettled.erase(it);
+    if (saved) {
+        if (!u.entry.isEmpty() && u.markBooked)
+            m_booked << u.entry;
+        emitNews(u.news);
+    } else if (u.news & NewsCart) {
+        // The cart shown may have moved on meanwhile.
+        emit cartChanged();
+    }
+    emit writeSettled(saved, saved ? savedLateText() : notSavedText());
+}
+
+bool ShopSession::waitSettled(int ms)
+{
+    if (m_unsettled.empty())
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection done = connect(this, &ShopSession::writeSettled, &loop, [&] {
+        if (m_unsettled.empty())
+            loop.quit();
+    });
+    loop.exec();
+    disconnect(done);
+    return m_unsettled.empty();
+}
+
+#include "shopsession.moc"

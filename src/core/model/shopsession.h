@@ -12,13 +12,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-
-#include <optional>
 
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+class QThread;
 
 // What a write changes, for the windows that show it.
 enum News : unsigned {
@@ -46,6 +45,13 @@ struct WriteKind {
     // windows that show it refill. None by default: the window that asked
     // tells the operator.
     unsigned refused = NewsNone;
+    // Whether the entry, found saved late, is refused once more as already
+    // saved. A write that compares the rows shown inside its transaction
+    // needs no mark: the rows it booked are gone, so a second Save is
+    // refused as changed, and a mark left behind would refuse a later entry
+    // that happens to read the same (a new cart whose lines took the
+    // numbers of the old).
+    bool markBooked = true;
 };
 
 class ShopSession : public QObject {
@@ -69,9 +75,9 @@ public:
     // body that gave up its transaction (a guard refused, the rows shown
     // are gone), or that found nothing to write, tells the kind's refused
     // news. A failure rolls back and is thrown, the
-    // news untold. A COMMIT without an answer is settled before this
-    // returns where the server lets it: found saved, the write's result is
-    // returned as if answered; not saved, or not yet known, DbError tells so.
+    // news untold. A COMMIT without an answer is settled off this thread:
+    // the write throws DbError with CheckingText at once, and what became
+    // of it is told by writeSettled once the server lets it be known.
     template <class F> auto write(const WriteKind& kind, F&& body) -> std::invoke_result_t<F, platform::DbConnection&>
     {
         using R = std::invoke_result_t<F, platform::DbConnection&>;
@@ -101,12 +107,17 @@ public:
 
     // Writes whose COMMIT got no answer and that are not settled yet.
     int unsettledCount() const { return int(m_unsettled.size()); }
-    // Tries once more to settle them (the session's timer does so each
-    // second); each settled is told by writeSettled.
+    // Asks at once about them rather than at the next try (each second);
+    // each settled is told by writeSettled.
     void settleUnsettled();
+    // Waits at most ms, the window live meanwhile, for them to be settled;
+    // whether none is left.
+    bool waitSettled(int ms);
 
     // What the operator is told of a write being checked, refused meanwhile.
     static QString CheckingText();
+    // What the operator leaving the login is told of writes still checked.
+    static QString LeftUncheckedText();
 
 signals:
     // The cash journal (a sale, a purchase, a row by hand, a delete).
@@ -129,6 +140,7 @@ private:
         QString entry;
         unsigned news = NewsNone;
         qint64 session = 0; // the server's session the write ran in
+        bool markBooked = true;
     };
     // Rolls back what the door opened unless it was committed.
     struct Door {
@@ -140,9 +152,10 @@ private:
     void finish();
     void leave();
     void emitNews(unsigned news);
-    // Whether the write left behind is over at the server, and then
-    // whether its token is stored; nothing while that cannot be told yet.
-    std::optional<bool> settle(Unsettled& u, int waitMs);
+    // Hands a write whose COMMIT got no answer to the settler's thread.
+    void settleLater(const Unsettled& u);
+    // The settler's answer for the write that stored token.
+    void settled(const QString& token, bool saved);
 
     platform::DbConnection& m_db;
     QString m_user;
@@ -155,11 +168,14 @@ private:
     quint64 m_writesBefore = 0;
     QString m_token;
     QString m_entry;
+    bool m_markBooked = true;
     qint64 m_writes = 0;
     qint64 m_session = 0;
     std::vector<Unsettled> m_unsettled;
     // Entries found saved after their answer was lost, not written again.
     QStringList m_booked;
-    QTimer m_settleTimer;
+    // The thread that settles, made at the first lost answer.
+    QThread* m_settleThread = nullptr;
+    QObject* m_settler = nullptr;
     TillWatcher m_watcher;
 };

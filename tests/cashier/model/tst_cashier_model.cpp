@@ -686,27 +686,6 @@ private slots:
         QCOMPARE(db->GetValue(QStringLiteral("select sum(debit) from cash where category='Sale'")).toDouble(), 66000.0);
     }
 
-    // A save whose COMMIT got no answer is told by what the database holds:
-    // its rows under its No, or its lines still held, or neither.
-    void fateOfASaveFromTheDatabase()
-    {
-        const QString sale = QStringLiteral("Sale"), table = QStringLiteral("Meja 1");
-        addLine(sale, table, QStringLiteral("ESP"), QStringLiteral("Espresso"), 18000, 1);
-        const SaveHeader h = header(sale, table);
-        const SaveResult saved = SaveTransaction(*db, h);
-        QVERIFY(saved.saved);
-        QCOMPARE(FateOfSave(*db, h, saved), SaveFate::Saved);
-        // The same cart again, its COMMIT lost; another till's sale takes
-        // the No.
-        addLine(sale, table, QStringLiteral("ESP"), QStringLiteral("Espresso"), 18000, 1);
-        SaveResult lost = saved;
-        lost.lines = CartLines(*db, sale, table, true);
-        exec(QStringLiteral("update cash set cashier='Budi'"));
-        QCOMPARE(FateOfSave(*db, h, lost), SaveFate::NotSaved);
-        exec(QStringLiteral("delete from Salecart"));
-        QCOMPARE(FateOfSave(*db, h, lost), SaveFate::Unknown);
-    }
-
     // Each cart write tells the session what it changed, a refused one that
     // the cart changed; a new price is the catalogue's news too.
     void cartWritesTellTheSession()
