@@ -63,6 +63,7 @@ CashierPanelView::CashierPanelView(fMain* main) : QObject(main), m_main(main)
     // through it as the operator would here.
     app().OnSession(this, [this](ShopSession& s) {
         connect(&s, &ShopSession::cartChanged, this, &CashierPanelView::refreshCart);
+        connect(&s, &ShopSession::writeSettled, this, &CashierPanelView::writeSettled);
         connect(&s, &ShopSession::catalogueChanged, this, &CashierPanelView::FillCiCharge);
         TillState& till = s.till();
         till.setAction(GetAction(), ActionCaption());
@@ -372,6 +373,16 @@ void CashierPanelView::refreshCart()
     // box left as it was (or an empty charge) does not.
     if (m_fills == filled)
         FillCiCart();
+}
+
+void CashierPanelView::writeSettled(bool saved)
+{
+    // A sale found booked after its answer was lost has emptied the cart by
+    // now; the amount paid for it would otherwise stand against the next one.
+    if (saved && m_shown.isEmpty() && !ciPay->Text().isEmpty()) {
+        ciPay->setText(QString());
+        tCount_Timer();
+    }
 }
 
 // ---------------------------------------------------------------- cart line operations

@@ -172,6 +172,8 @@ private:
     // After a write to the cart: the charge list, and through the charge's
     // own handlers the cart list; the cart list directly for the empty charge.
     void refreshCart();
+    // A write whose answer was lost, settled at last.
+    void writeSettled(bool saved);
     // The line shown in a row of the cart list (none for the title rows),
     // and the ticked lines shown.
     std::optional<cashier::CartLine> shownLine(int row) const;

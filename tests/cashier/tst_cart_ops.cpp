@@ -521,6 +521,23 @@ private slots:
         QCOMPARE(rowsOf("select count(*) from cash union all select count(*) from pending"), (QStringList{"1", "0"}));
     }
 
+    // A sale found booked after its answer was lost leaves no amount paid
+    // standing on the emptied cart; a lost write of another kind found
+    // booked leaves a cart with lines as it is.
+    void aLateSaveClearsThePaidOfItsCart()
+    {
+        line("Meja 1", "KOPI", 5000, 0, 5000, 2);
+        show("Meja 1");
+        type(panel()->ciPay, "20000");
+        fx->ui->answers = {MsgOK, MsgOK};
+        emit app().Session()->writeSettled(true, "saved");
+        QCOMPARE(panel()->ciPay->Text(), QString("20,000"));
+        db().Execute("delete from Salecart");
+        emit app().Session()->cartChanged();
+        emit app().Session()->writeSettled(true, "saved");
+        QCOMPARE(panel()->ciPay->Text(), QString());
+    }
+
     // A charge chosen from the panel's list (a click, no typing) is the one
     // the add-line dialog adds under.
     void addLineUnderChosenCharge()
