@@ -121,6 +121,8 @@ void DbConnection::Close()
     m_nameStamp = false;
     m_waitingNoLonger = false;
     m_lost = false;
+    m_serverSilent = false;
+    m_serverLimitS = 0;
 }
 
 bool DbConnection::isOpen() const
@@ -278,6 +280,7 @@ void DbConnection::OpenOdbc(const QString& connectionText, int timeoutSeconds)
         db.close();
     }
     adoptTrial(trial, OwnText("cOdbcFailed", QStringLiteral("Koneksi ODBC gagal")), connectionText, true, false);
+    m_serverLimitS = timeoutSeconds > 0 ? timeoutSeconds : serverTimeout();
     try {
         setUpSession();
     } catch (...) {
@@ -312,12 +315,7 @@ void DbConnection::reconnect(const QString& sql)
 {
     if (m_reconnectTried)
         throw DbError::lostConnection(m_lostText, sql, m_lostCode);
-    if (QCoreApplication::instance()) {
-        m_reconnectTried = true;
-        if (!m_eventGuard)
-            m_eventGuard = std::make_unique<QObject>();
-        QTimer::singleShot(0, m_eventGuard.get(), [this] { m_reconnectTried = false; });
-    }
+    spendReconnect();
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     db.close();
     if (!db.open()) {
@@ -330,6 +328,24 @@ void DbConnection::reconnect(const QString& sql)
     m_openSerial = ++g_openSerial;
     Log(QStringLiteral("Koneksi ke server database tersambung lagi"));
     setUpSession();
+}
+
+void DbConnection::spendReconnect()
+{
+    if (m_reconnectTried || !QCoreApplication::instance())
+        return;
+    m_reconnectTried = true;
+    if (!m_eventGuard)
+        m_eventGuard = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_eventGuard.get(), [this] { m_reconnectTried = false; });
+}
+
+void DbConnection::lostAfterWaiting(qint64 waitedMs)
+{
+    // A restarted server or a cut line fails at once; only a wait of about
+    // the limit tells a server that does not answer.
+    if (m_odbc && m_lost && m_serverLimitS > 0 && waitedMs >= m_serverLimitS * 500)
+        spendReconnect();
 }
 
 void DbConnection::followFile(const QString& sql)

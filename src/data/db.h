@@ -162,6 +162,10 @@ public:
     // A database is open; on a server, also while its connection is lost
     // until the next statement makes it again.
     bool isOpen() const;
+    // Another connection to the same server found it silent: until told
+    // otherwise, an action's first statement on a server fails at once with
+    // the words for it instead of waiting out the time limit.
+    void setServerSilent(bool silent) { m_serverSilent = silent; }
     QString path() const { return m_path; }
     void Close();
 
@@ -338,6 +342,11 @@ private:
     // text; at most once until the event loop turns, so that an action on a
     // server still down fails at once instead of waiting on every statement.
     void reconnect(const QString& sql);
+    // No new connect until the event loop turns.
+    void spendReconnect();
+    // A loss found only after waiting out the time limit: the server
+    // stalls, and a connect to it would wait as long again in this action.
+    void lostAfterWaiting(qint64 waitedMs);
     // What the session is told after every connect to a server.
     void setUpSession();
     // The ODBC driver's own words (and states) left on the connection,
@@ -408,6 +417,8 @@ private:
     // transaction connects again.
     bool m_lost = false;
     bool m_reconnectTried = false;
+    bool m_serverSilent = false;
+    int m_serverLimitS = 0;
     // The driver's words and codes of the last loss, for the failures of
     // the statements that follow it without a new attempt.
     QString m_lostText;

@@ -7,6 +7,7 @@
 #include "data/failure.h"
 #include "data/owntext.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,12 +43,20 @@ void DbConnection::beforeStatement(const QString& sql)
 
 void DbConnection::run(QSqlQuery& q, const QString& sql)
 {
+    // Waiting on a server known not to answer would hold the window for
+    // the whole limit and end the same way; a transaction already begun
+    // runs on to its own end.
+    if (m_serverSilent && m_odbc && m_txDepth == 0 && !m_peeking)
+        throw DbError(OwnText("cServerNotAnswering", QStringLiteral("Server database tidak menjawab")), sql);
     followServer(sql);
     beforeStatement(sql);
     const QString text = translate(sql, m_odbc);
+    QElapsedTimer waited;
+    waited.start();
     if (q.exec(text))
         return;
     DbError e = failure(q.lastError().text(), sql, q.lastError().nativeErrorCode());
+    lostAfterWaiting(waited.elapsed());
     // A server restarted since the last statement: found by this one, outside
     // a transaction, the connection is made again and the statement runs on
     // it when running it again cannot do it twice. Inside a transaction

@@ -6,6 +6,7 @@
 #include "data/owntext.h"
 #include "data/sqltext.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +35,8 @@ int DbConnection::control(const char* statement, QString* error, QString* code)
         return rc;
     }
     QSqlQuery q(QSqlDatabase::database(m_name, false));
+    QElapsedTimer waited;
+    waited.start();
     if (q.exec(QString::fromLatin1(statement)))
         return 0;
     QString text = q.lastError().text(), native = q.lastError().nativeErrorCode();
@@ -43,6 +46,7 @@ int DbConnection::control(const char* statement, QString* error, QString* code)
         m_lost = true;
         m_lostText = text;
         m_lostCode = native;
+        lostAfterWaiting(waited.elapsed());
     }
     if (error)
         *error = text;

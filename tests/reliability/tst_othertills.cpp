@@ -113,8 +113,25 @@ private slots:
             idle(300);
         }
         QCOMPARE(m->iCash->Caption(), cash);
+        // An action meanwhile is told so at once instead of waiting.
+        t.restart();
+        try {
+            app().DbConn().Execute(QStringLiteral("update Salecart set quantity = 5 where charge = 'Meja 9'"));
+            QFAIL("a write to a stalled server told as done");
+        } catch (const platform::DbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("tidak menjawab")), qPrintable(e.message()));
+        }
+        QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
+        // A connection no watcher speaks for waits out one limit per
+        // action, not one for the statement and more for connects.
+        t.restart();
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, other.GetValue(QStringLiteral("select count(*) from Salecart")));
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, other.Execute(QStringLiteral("update Salecart set quantity = 6")));
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
         ::kill(ServerPid(), SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(!m->iClock->Caption().contains(QLatin1String("tidak menjawab")), 15000);
+        QCOMPARE(other.GetValue(QStringLiteral("select 1")).toInt(), 1);
+        QCOMPARE(app().DbConn().GetValue(QStringLiteral("select 1")).toInt(), 1);
         // Back: another till's change is shown again, and no box was shown.
         other.Close();
         OpenAnother(other, app().DbConn());

@@ -159,10 +159,18 @@ QString alreadySavedText()
 ShopSession::ShopSession(platform::DbConnection& db, const QString& user) : m_db(db), m_user(user)
 {
     connect(&m_watcher, &TillWatcher::cartDiffers, this, &ShopSession::cartChanged);
+    connect(&m_watcher, &TillWatcher::answeringChanged, this, &ShopSession::serverAnswering);
+}
+
+void ShopSession::serverAnswering(bool answering)
+{
+    m_db.setServerSilent(!answering);
 }
 
 ShopSession::~ShopSession()
 {
+    // The connection outlives the session and its watcher.
+    m_db.setServerSilent(false);
     if (!m_settleThread)
         return;
     auto* settler = static_cast<Settler*>(m_settler);

@@ -135,6 +135,8 @@ signals:
     void writeSettled(bool saved, const QString& text);
 
 private:
+    // The watcher's word on the server, for the window's own connection.
+    void serverAnswering(bool answering);
     struct Unsettled {
         QString token;
         QString entry;
