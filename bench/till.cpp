@@ -1198,6 +1198,24 @@ private:
             throw std::runtime_error(std::string(what) + ": the program said " + told.last().prompt.toStdString());
     }
 
+    // A print to the printer that made a PDF file here: its page count
+    // (pages as before where the machine printed), and the file gone. Where
+    // the machine has no printer, the program says once a login where the
+    // print-out went instead: that is no word about the print.
+    int takePdf(qsizetype told, const char* what, int pages)
+    {
+        BenchBackend* ui = m_program.ui;
+        if (!ui->pdfs.isEmpty())
+            while (ui->messages.size() > told && ui->messages.last().prompt.contains(ui->pdfs.first()))
+                ui->messages.removeLast();
+        checkSilent(told, what);
+        if (ui->pdfs.isEmpty())
+            return pages;
+        pages = PdfPages(ui->pdfs.first());
+        QFile::remove(ui->pdfs.first());
+        return pages;
+    }
+
     // A month's journal printed with the print button, to a port that is a
     // file (the "Port" setting), then to the printer, which on a machine
     // without one is a PDF file.
@@ -1249,16 +1267,7 @@ private:
                 l->lbPrint->click();
                 Settle();
             }));
-            // Where the machine has no printer, the program says once a
-            // login where the print-out went instead.
-            if (!ui->pdfs.isEmpty())
-                while (ui->messages.size() > told && ui->messages.last().prompt.contains(ui->pdfs.first()))
-                    ui->messages.removeLast();
-            checkSilent(told, "the print to the printer");
-            if (ui->pdfs.isEmpty())
-                continue;
-            pages = PdfPages(ui->pdfs.first());
-            QFile::remove(ui->pdfs.first());
+            pages = takePdf(told, "the print to the printer", pages);
         }
         ui->paint = false;
         mMain::SetConfig(QStringLiteral("Port"), setting);
@@ -1297,14 +1306,7 @@ private:
             longest = std::max(longest, ui->clock.nsecsElapsed() - last);
             steps.push_back(double(longest) / 1e9);
             Settle();
-            if (!ui->pdfs.isEmpty())
-                while (ui->messages.size() > told && ui->messages.last().prompt.contains(ui->pdfs.first()))
-                    ui->messages.removeLast();
-            checkSilent(told, "the list's print to the printer");
-            if (ui->pdfs.isEmpty())
-                continue;
-            pages = PdfPages(ui->pdfs.first());
-            QFile::remove(ui->pdfs.first());
+            pages = takePdf(told, "the list's print to the printer", pages);
         }
         ui->paint = false;
         mMain::SetConfig(QStringLiteral("Port"), setting);
