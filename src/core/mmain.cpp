@@ -209,25 +209,11 @@ bool FiguresRead(std::initializer_list<platform::TextBox*> fields)
             continue;
         // A text that is no figure at all is told in the box's own words.
         const bool ownWords = fault == platform::FigureFault::NotAFigure && !box->FigureMessage.isEmpty();
-        MsgWarn(ownWords ? box->FigureMessage : FigureFaultText(fault), MsgTitleWarn);
+        MsgWarn(ownWords ? box->FigureMessage : platform::FigureFaultText(fault), MsgTitleWarn);
         box->setFocus();
         return false;
     }
     return true;
-}
-
-QString FigureFaultText(platform::FigureFault fault)
-{
-    switch (fault) {
-    case platform::FigureFault::Fraction:
-        return platform::OwnText("cFigureWhole", QStringLiteral("Angka harus bulat, tanpa desimal"));
-    case platform::FigureFault::Ambiguous:
-        return platform::OwnText("cFigureAmbiguous", QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
-    case platform::FigureFault::TooManyDigits: return platform::OwnText("cFigureTooLong", platform::FigureTooLong);
-    case platform::FigureFault::NotAFigure:
-    case platform::FigureFault::None: break;
-    }
-    return platform::OwnText("cNotAFigure", platform::NotAFigure);
 }
 
 QString UserNameForm(const QString& text)

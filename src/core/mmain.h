@@ -84,7 +84,7 @@ bool FiguresFit(std::initializer_list<platform::TextBox*> fields);
 // words with the focus on it, never taken as another number.
 bool FiguresRead(std::initializer_list<platform::TextBox*> fields);
 // What the operator is told of a figure with that fault.
-QString FigureFaultText(platform::FigureFault fault);
+using platform::FigureFaultText;
 // The form a user name takes on leaving its box: the first character upper
 // case, the rest lower case.
 QString UserNameForm(const QString& text);

@@ -93,6 +93,9 @@ struct FigureReading {
     FigureFault fault = FigureFault::None;
 };
 FigureReading ReadBoxFigure(const QString& text, bool decimals);
+// What the operator is told of a figure with that fault, in the language in
+// use: the same words for a figure typed, pasted or found at a write.
+QString FigureFaultText(FigureFault fault);
 // "#,##0": whole units after the rounding rule, with the display locale's
 // group separator.
 QString FormatAmount(double value);

@@ -363,7 +363,7 @@ private slots:
     }
 
     // A pasted figure is the figure written or refused whole, in the
-    // field's words: the price takes whole figures in either convention, the
+    // reader's words, the field's for no figure: the price takes whole figures in either convention, the
     // quantity a fraction; a line break or NUL inside is no figure.
     void pastedFiguresAreReadAsWritten()
     {
@@ -375,18 +375,21 @@ private slots:
             key(box, Qt::Key_A, Qt::ControlModifier);
             key(box, Qt::Key_V, Qt::ControlModifier);
         };
-        for (const QString& other : {QStringLiteral("1,000,000.50"), QStringLiteral("18.000,50"), QStringLiteral("1,5"),
-                                     QStringLiteral("12\n34"), QStringLiteral("12") + QChar(0) + QStringLiteral("34"),
-                                     QStringLiteral("1e308")}) {
+        for (const QString& other :
+             {QStringLiteral("1,000,000.50"), QStringLiteral("18.000,50"), QStringLiteral("1,5"),
+              QStringLiteral("1.000"), QStringLiteral("1234567890123456"), QStringLiteral("12\n34"),
+              QStringLiteral("12") + QChar(0) + QStringLiteral("34"), QStringLiteral("1e308")}) {
             paste(p->ciPrice, other);
             QCOMPARE(p->ciPrice->Text(), price);
-            QCOMPARE(prompts(), QStringList{QStringLiteral("Harga belum diisi")});
-            fx->ui->clear();
         }
+        const QString whole = "Angka harus bulat, tanpa desimal", own = "Harga belum diisi",
+                      unclear = "Angka tidak jelas: pemisah ribuan atau desimal?";
+        QCOMPARE(prompts(), (QStringList{whole, whole, whole, unclear, "Angka terlalu panjang", own, own, own}));
+        fx->ui->clear();
         paste(p->ciPrice, QStringLiteral("Rp 1.000.000"));
         QCOMPARE(p->ciPrice->Text(), QStringLiteral("1,000,000"));
         paste(p->ciQuantity, QStringLiteral("1.000"));
-        QCOMPARE(prompts(), QStringList{QStringLiteral("Jumlah belum diisi")});
+        QCOMPARE(prompts(), QStringList{unclear});
         paste(p->ciQuantity, QStringLiteral("1,5"));
         QCOMPARE(p->ciTotal->Text(), QStringLiteral("1,500,000"));
         key(p->ciQuantity, Qt::Key_Return);
