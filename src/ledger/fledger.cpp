@@ -445,20 +445,22 @@ void fLedger::bSave_Click()
 {
     if (!FiguresRead({iPrice, iTotal}))
         return;
+    const QString mode = Caption();
+    const bool rewrite = mode == QLatin1String("Edit") || mode == QLatin1String("Ubah");
     const ledger::JournalEntry e = entry();
-    const ledger::EntryProblem problem = ledger::CheckEntry(e);
+    const ledger::EntryProblem problem = ledger::CheckEntry(e, rewrite ? &Loaded : nullptr);
     if (problem != ledger::EntryProblem::None) {
         MsgWarn(ledger::ProblemMessage(problem), MsgTitleWarn);
         switch (problem) {
         case ledger::EntryProblem::NoAction: iAction->setFocus(); break;
         case ledger::EntryProblem::NoQuantity:
         case ledger::EntryProblem::Negative: iQuantity->setFocus(); break;
+        case ledger::EntryProblem::TotalDisagrees: iTotal->setFocus(); break;
         default: iCode->setFocus(); break;
         }
         return;
     }
 
-    const QString mode = Caption();
     App& a = app();
     if (mode == QLatin1String("Add") || mode == QLatin1String("Tambah")) {
         Write(WriteKind{NewsJournal, ledger::EntryKey(e)},
@@ -468,7 +470,7 @@ void fLedger::bSave_Click()
         iCode->setText(QString());
         iDescription->setText(QString());
         iAction->setFocus();
-    } else if (mode == QLatin1String("Edit") || mode == QLatin1String("Ubah")) {
+    } else if (rewrite) {
         const bool written = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
             return ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e);
         });

@@ -121,7 +121,7 @@ private slots:
                 "2",
                 "",
             },
-            {1, "Supplier:", "CV Kopi Nusantara", "BKA", "3", "700000"},
+            {1, "Supplier:", "CV Kopi Nusantara", "BKA", "2.8", "700000"},
             {2, "Penyetor:", "Hendra Gunawan", "SETOR", "1", ""},
             {3, "Penerima:", "Dewi Lestari", "GAJI", "1", ""},
         };
@@ -174,7 +174,7 @@ private slots:
                              QStringLiteral("Meja 01|KSGA|Es Kopi Susu Gula Aren|25000|10|22500|2|Gelas|"
                                             "45000|0|0|0|0|0|45000|0|"));
         QCOMPARE(row(2), QStringLiteral("2|Shop") + head +
-                             QStringLiteral("CV Kopi Nusantara|BKA|Biji Kopi Arabika Gayo|250000|0|250000|3|Kg|"
+                             QStringLiteral("CV Kopi Nusantara|BKA|Biji Kopi Arabika Gayo|250000|0|250000|2.8|Kg|"
                                             "0|700000|0|0|0|0|0|700000|"));
         QCOMPARE(row(3), QStringLiteral("3|Cash In") + head +
                              QStringLiteral("Hendra Gunawan|SETOR|Setoran Pemilik|1000000|0|1000000|1||"
@@ -258,7 +258,7 @@ private slots:
             // quantity.
             clearAndType(d->iQuantity, QStringLiteral("2a,"));
             QCOMPARE(d->iQuantity->Text(), QStringLiteral("2,"));
-            d->iPrice->setText(QString());
+            d->iPrice->setText(QStringLiteral("625000"));
             d->iTotal->setText(QString());
             type(d->iTotal, QStringLiteral("1250000"));
             QCOMPARE(d->iTotal->Text(), QStringLiteral("1,250,000"));
@@ -266,7 +266,8 @@ private slots:
             d->bClose->click();
         });
         l->lbAdd->click();
-        QCOMPARE(row(1), QStringLiteral("1|Cash In|Admin|||HIBAH|Hibah Alat|0|0|0|2||0|0|0|0|1250000|0|1250000|0|"));
+        QCOMPARE(row(1),
+                 QStringLiteral("1|Cash In|Admin|||HIBAH|Hibah Alat|0|0|625000|2||0|0|0|0|1250000|0|1250000|0|"));
     }
 
     // The offered codes: several that begin with the typed code show, Down
@@ -421,7 +422,7 @@ private slots:
     }
 
     // A double click opens the row; a new quantity computes the total, a
-    // typed total is kept; the kind may change side. Another page leaves
+    // typed price sets it; the kind may change side. Another page leaves
     // the shortcuts without effect.
     void editChangesQuantityAndTotal()
     {
@@ -446,11 +447,11 @@ private slots:
             d->iCode->setText(QString());
             d->iCode->setText(QStringLiteral("ESP")); // not bought: a name by hand
             type(d->iName, QStringLiteral("Espresso Retur"));
-            clearAndType(d->iTotal, QStringLiteral("9000"));
+            clearAndType(d->iPrice, QStringLiteral("9000"));
             key(d->iDescription, Qt::Key_Return);
         });
         l->lbEdit->click();
-        QCOMPARE(row(2), QStringLiteral("1|Shop|Admin|Gudang Utama|Meja 01|ESP|Espresso Retur|0|0|0|1||"
+        QCOMPARE(row(2), QStringLiteral("1|Shop|Admin|Gudang Utama|Meja 01|ESP|Espresso Retur|0|0|9000|1||"
                                         "0|9000|0|0|0|0|0|9000|Catatan"));
 
         l->liPage->setListIndex(1);

@@ -18,7 +18,19 @@ using platform::Num;
 using platform::Quote;
 using platform::StoredNumber;
 
-EntryProblem CheckEntry(const JournalEntry& e)
+namespace {
+
+// The figures of the entry are those the stored row shows when loaded.
+bool FiguresAsLoaded(const JournalEntry& e, const StoredJournalRow& row)
+{
+    return cashier::AmountOf(e.price) == cashier::AmountOf(platform::FormatAmount(row.subtotal)) &&
+           cashier::QuantityOf(e.quantity) == cashier::QuantityOf(cashier::QuantityFieldText(row.quantity)) &&
+           cashier::AmountOf(e.total) == cashier::AmountOf(platform::FormatAmount(row.amount));
+}
+
+} // namespace
+
+EntryProblem CheckEntry(const JournalEntry& e, const StoredJournalRow* loaded)
 {
     if (e.action == QLatin1String("Unknown") || e.action.isEmpty())
         return EntryProblem::NoAction;
@@ -37,6 +49,11 @@ EntryProblem CheckEntry(const JournalEntry& e)
     // same range no longer agree. The cashier refuses such a line too.
     if (q < 0 || cashier::AmountOf(e.price) < 0 || cashier::AmountOf(e.total) < 0)
         return EntryProblem::Negative;
+    // The total the dialog computes is the price box's figure times the
+    // quantity, shown whole by the one rounding rule.
+    const double computed = platform::RoundAmount(cashier::AmountOf(cashier::LineTotalText(e.quantity, e.price)));
+    if (platform::RoundAmount(cashier::AmountOf(e.total)) != computed && !(loaded && FiguresAsLoaded(e, *loaded)))
+        return EntryProblem::TotalDisagrees;
     return EntryProblem::None;
 }
 
@@ -49,6 +66,8 @@ QString ProblemMessage(EntryProblem p)
     case EntryProblem::NoQuantity: return QStringLiteral("Quantity belum diisi");
     case EntryProblem::Negative:
         return platform::OwnText("cTotalNegative", QStringLiteral("Total tidak boleh negatif"));
+    case EntryProblem::TotalDisagrees:
+        return platform::OwnText("cTotalDisagrees", QStringLiteral("Total tidak sama dengan Sub Total x Quantity"));
     case EntryProblem::None: break;
     }
     return QString();

@@ -32,11 +32,19 @@ struct JournalEntry {
     QString total; // the row's amount as shown ("#,##0")
 };
 
+struct StoredJournalRow;
+
 // The first check an entry fails, in the order the dialog asks them.
-enum class EntryProblem { None, NoAction, NoCode, NoName, NoQuantity, Negative };
-EntryProblem CheckEntry(const JournalEntry& e);
+// TotalDisagrees: the total is not the net price times the quantity as the
+// dialog computes it, rounded by the one rule. A rewrite whose price,
+// quantity and total are still those of the row loaded keeps what the row
+// booked: a cart line's net price may hold a fraction the whole-unit price
+// box does not show.
+enum class EntryProblem { None, NoAction, NoCode, NoName, NoQuantity, Negative, TotalDisagrees };
+EntryProblem CheckEntry(const JournalEntry& e, const StoredJournalRow* loaded = nullptr);
 // "Aksi belum diisi", "Kode belum diisi", "Deskripsi belum diisi",
-// "Quantity belum diisi", "Total tidak boleh negatif"; "" for None.
+// "Quantity belum diisi", "Total tidak boleh negatif", "Total tidak sama
+// dengan Sub Total x Quantity"; "" for None.
 QString ProblemMessage(EntryProblem p);
 // The entry as one text: two saves of the same text are one booking while
 // the answer to the first is not known.
