@@ -471,14 +471,37 @@ void fLedger::bSave_Click()
         iDescription->setText(QString());
         iAction->setFocus();
     } else if (rewrite) {
-        const bool written = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
-            return ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e);
+        ledger::StoredJournalRow now;
+        const ledger::Rewrite outcome = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
+            const ledger::Rewrite o = ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e, &now);
+            // The journal shown behind the dialog shows the row as it is now.
+            if (o == ledger::Rewrite::Changed)
+                TellAlso(NewsJournal);
+            return o;
         });
-        RewriteRefused = !written;
-        bClose_Click();
-        if (!written)
-            MsgWarn(ledger::GoneMessage(Loaded.id), MsgTitleWarn);
+        if (outcome == ledger::Rewrite::Changed)
+            rewriteChanged(now);
+        else
+            rewriteDone(outcome == ledger::Rewrite::Saved ? QString() : ledger::GoneMessage(Loaded.id));
     }
+}
+
+void fLedger::rewriteChanged(const ledger::StoredJournalRow& now)
+{
+    if (const QString refusal = ledger::RewriteRefusal(now); !refusal.isEmpty())
+        return rewriteDone(refusal);
+    // What was typed stays for the operator to save again, knowingly: the
+    // next save compares with the row as it is now.
+    Loaded = now;
+    MsgWarn(ledger::ChangedMessage(now.id), MsgTitleWarn);
+}
+
+void fLedger::rewriteDone(const QString& refusal)
+{
+    RewriteRefused = !refusal.isEmpty();
+    bClose_Click();
+    if (RewriteRefused)
+        MsgWarn(refusal, MsgTitleWarn);
 }
 
 void fLedger::bClose_Click()

@@ -11,6 +11,7 @@
 #include "ledger/model/journalentry.h"
 #include "platform/controls.h"
 #include "shell/fmain.h"
+#include "support/datafixture.h"
 #include "support/dbrows.h"
 #include "support/fixture.h"
 
@@ -548,7 +549,8 @@ private slots:
         QStringList rows;
         const auto replace = [&](int quantity) {
             app().DbConn().Execute(QStringLiteral("delete from cash where ID=2"));
-            stored(2, 3, QStringLiteral("Sale"), QStringLiteral("NGA"), 33000, quantity, 33000 * quantity, true);
+            stored(2, 2 + quantity, QStringLiteral("Sale"), QStringLiteral("NGA"), 33000, quantity, 33000 * quantity,
+                   true);
             rows = rowsOf(QStringLiteral("select * from cash order by ID"));
         };
         const auto told = [&] {
@@ -580,6 +582,25 @@ private slots:
         l->lbDelete->click();
         QCOMPARE(rowsOf(QStringLiteral("select ID from cash")), QStringList{QStringLiteral("1")});
         QCOMPARE(journal.count(), 1);
+        // Rewritten there, not replaced: told as a change over the journal
+        // shown anew; in the dialog, what was typed stays for a second save.
+        platform::DbConnection other;
+        OpenAnother(other, app().DbConn());
+        select(1);
+        other.Execute(QStringLiteral("update cash set Charge='Meja 03' where ID=1"));
+        l->lbEdit->click();
+        QCOMPARE(fx->ui->lastPrompt(), ledger::ChangedMessage(1));
+        select(1);
+        script([&] {
+            clearAndType(d->iQuantity, QStringLiteral("3"));
+            other.Execute(QStringLiteral("update cash set Charge='Meja 02' where ID=1"));
+            d->bSave->click();
+            QCOMPARE(fx->ui->lastPrompt(), ledger::ChangedMessage(1));
+            QVERIFY(l->liLedger->List(l->LineIds.indexOf(1)).contains(QStringLiteral("Meja 02")) && d->isVisible());
+            d->bSave->click();
+        });
+        l->lbEdit->click();
+        QVERIFY(row(1).contains(QStringLiteral("|Meja 03|KTB|Kopi Tubruk|15000|0|15000|3|Gelas|45000|")));
     }
 
     // The dialog's captions come from the language set, the charge's from

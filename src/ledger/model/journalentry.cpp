@@ -167,18 +167,25 @@ void LockRows(platform::DbConnection& db, qint64 id)
 
 } // namespace
 
-bool RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
-                         const JournalEntry& e)
+Rewrite RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
+                            const JournalEntry& e, StoredJournalRow* now)
 {
     const cashier::JournalRow r = MakeJournalRow(db, e);
     platform::DbTransaction tx(db);
     LockRows(db, loaded.id);
-    const std::optional<StoredJournalRow> now = ReadJournalRow(db, loaded.id);
-    if (!now || now->columns != loaded.columns)
-        return false;
+    const std::optional<StoredJournalRow> stored = ReadJournalRow(db, loaded.id);
+    // A rewrite keeps ID and transaction number; a row written in the place
+    // of a deleted one draws the next number.
+    if (!stored || stored->no != loaded.no)
+        return Rewrite::Gone;
+    if (stored->columns != loaded.columns) {
+        if (now)
+            *now = *stored;
+        return Rewrite::Changed;
+    }
     db.Execute(JournalUpdateSql(r, loaded.id, dbKind));
     tx.commit();
-    return true;
+    return Rewrite::Saved;
 }
 
 bool JournalRowShown(platform::DbConnection& db, qint64 id, const QString& shownLine, bool warehouseColumn)
@@ -208,6 +215,7 @@ std::optional<StoredJournalRow> ReadJournalRow(platform::DbConnection& db, qint6
     auto number = [&rs](const char* name) { return StoredNumber(rs->Fields(QLatin1String(name)).Value()); };
     StoredJournalRow row;
     row.id = id;
+    row.no = static_cast<qint64>(number("no"));
     row.category = text("Category");
     row.moment = QDate::fromString(text("moment").left(10), QStringLiteral("yyyy-MM-dd"));
     row.warehouse = text("warehouse");
@@ -245,6 +253,17 @@ QString RewriteRefusal(const StoredJournalRow& row)
 QString GoneMessage(qint64 id)
 {
     return platform::OwnText("cIdGone", QStringLiteral("Data dengan ID '%1' sudah tidak ada")).arg(id);
+}
+
+QString ChangedMessage(qint64 id)
+{
+    return platform::OwnText("cIdChanged", QStringLiteral("Data dengan ID '%1' telah diubah di tempat lain")).arg(id);
+}
+
+QString NotAsShownMessage(platform::DbConnection& db, qint64 id, const QString& shownLine)
+{
+    const std::optional<StoredJournalRow> now = ReadJournalRow(db, id);
+    return now && now->no == LineNo(shownLine) ? ChangedMessage(id) : GoneMessage(id);
 }
 
 } // namespace ledger
