@@ -582,8 +582,7 @@ private slots:
         l->lbDelete->click();
         QCOMPARE(rowsOf(QStringLiteral("select ID from cash")), QStringList{QStringLiteral("1")});
         QCOMPARE(journal.count(), 1);
-        // Rewritten there, not replaced: told as a change over the journal
-        // shown anew; in the dialog, what was typed stays for a second save.
+        // Rewritten there: told as changed, the journal shown anew, the dialog keeping what was typed.
         platform::DbConnection other;
         OpenAnother(other, app().DbConn());
         select(1);
