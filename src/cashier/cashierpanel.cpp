@@ -112,8 +112,8 @@ void CashierPanelView::StartSession()
 
 void CashierPanelView::SetRates(const QString& discount, const QString& tax)
 {
-    ciDiscount2->setText(discount);
-    ciTax->setText(tax);
+    ciDiscount2->setText(PercentFieldText(discount));
+    ciTax->setText(PercentFieldText(tax));
 }
 
 void CashierPanelView::SetBrowseEnabled(bool enabled)
@@ -587,12 +587,12 @@ void CashierPanelView::ciTotal_KeyDown(int& KeyCode, int)
 
 void CashierPanelView::ciDiscount_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciDiscount->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciQuantity_KeyPress(int& KeyAscii)
 {
-    KeyAscii = QuantityKey(KeyAscii, ciQuantity->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciSubtotal_KeyPress(int& KeyAscii)
@@ -686,12 +686,12 @@ void CashierPanelView::ciTax_Change()
 
 void CashierPanelView::ciDiscount2_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciDiscount2->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciTax_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciTax->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciPay_Change()
@@ -814,6 +814,8 @@ void CashierPanelView::InsertTR(bool pay)
         refuse(QStringLiteral("Keranjang Belanja belum diisi"), ciCode);
         return;
     }
+    if (!FiguresRead({ciDiscount2, ciTax}))
+        return;
     tCount_Timer();
     const QString paidBefore = ciPay->Text();
     if (!pay) {

@@ -100,15 +100,6 @@ int FigureKey(int keyAscii)
     return NumericOnly(keyAscii, true);
 }
 
-int QuantityKey(int keyAscii, const QString& text)
-{
-    if (keyAscii == '.')
-        keyAscii = ',';
-    if (keyAscii == ',' && text.contains(QLatin1Char(',')))
-        return 0;
-    return NumericOnly(keyAscii, true);
-}
-
 int UpperKey(int keyAscii)
 {
     if (keyAscii <= 0)
@@ -214,6 +205,13 @@ bool FiguresRead(std::initializer_list<platform::TextBox*> fields)
         return false;
     }
     return true;
+}
+
+bool FigureReadIfAny(platform::TextBox* box)
+{
+    if (platform::ReadBoxFigure(box->Text(), box->FigureDecimals).fault == platform::FigureFault::NotAFigure)
+        return true;
+    return FiguresRead({box});
 }
 
 QString UserNameForm(const QString& text)

@@ -131,6 +131,7 @@ void fLedger::wire()
         DigitKeys(t);
     // A quantity may be a fraction ("1,5" kg), as the journal keeps it.
     QuantityKeys(iQuantity);
+    iQuantity->FigureMessage = QStringLiteral("Quantity belum diisi");
 
     bWarehouse->Click = [this] { bWarehouse_Click(); };
     bCharge->Click = [this] { bCharge_Click(); };
@@ -435,7 +436,11 @@ ledger::JournalEntry fLedger::entry() const
     e.code = iCode->Text();
     e.name = iName->Text();
     e.price = iPrice->Text();
-    e.quantity = iQuantity->Text();
+    // The quantity as its box reads it, in a text every later reader of the
+    // row takes as that figure ("1,000" where a comma groups is a thousand).
+    const platform::FigureReading quantity = platform::ReadBoxFigure(iQuantity->Text(), true);
+    e.quantity =
+        quantity.fault == platform::FigureFault::None ? cashier::QuantityFieldText(quantity.value) : iQuantity->Text();
     e.unit = iUnit->Caption();
     e.total = iTotal->Text();
     return e;
@@ -443,7 +448,7 @@ ledger::JournalEntry fLedger::entry() const
 
 void fLedger::bSave_Click()
 {
-    if (!FiguresRead({iPrice, iTotal}))
+    if (!FiguresRead({iQuantity, iPrice, iTotal}))
         return;
     const QString mode = Caption();
     const bool rewrite = mode == QLatin1String("Edit") || mode == QLatin1String("Ubah");

@@ -214,7 +214,7 @@ private slots:
             key(st->iQuantity, Qt::Key_A, Qt::ControlModifier);
             QCOMPARE(st->iQuantity->selectedText(), QStringLiteral("1"));
             type(st->iQuantity, QStringLiteral("2.5"));
-            QCOMPARE(st->iQuantity->Text(), QStringLiteral("2,5"));
+            QCOMPARE(st->iQuantity->Text(), QStringLiteral("2.5"));
             QTest::mouseClick(st->bPlus, Qt::LeftButton);
             // A comma typed over a selection that holds the comma.
             st->iQuantity->setFocus();
@@ -322,7 +322,7 @@ private slots:
         setClipboard(QStringLiteral("1.5"));
         key(p->ciQuantity, Qt::Key_A, Qt::ControlModifier);
         key(p->ciQuantity, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1,5"));
+        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1.5"));
 
         // The context menu's Paste, and a drop from another program.
         setClipboard(QStringLiteral("7a"));
@@ -413,6 +413,19 @@ private slots:
         QCOMPARE(prompts(),
                  (QStringList{whole, whole, whole, QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?")}));
         QCOMPARE(number(QStringLiteral("select total from Salecart where code='ESP'")), 18000.0);
+        // A quantity reads as the price does, live and at Add; its text stays as typed.
+        QStringList shown;
+        for (const char* text : {"1.000", "1,000", "1,5"}) {
+            enterCode(QStringLiteral("ESP"));
+            p->ciQuantity->selectAll();
+            type(p->ciQuantity, QLatin1String(text));
+            shown << p->ciTotal->Text();
+            p->cbAdd->click();
+            shown << (QApplication::focusWidget() == p->ciQuantity ? p->ciQuantity->Text() : QString());
+        }
+        QCOMPARE(shown, (QStringList{"0", "1.000", "18,000,000", "", "27,000", ""}));
+        QCOMPARE(prompts().last(), QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
+        QCOMPARE(number(QStringLiteral("select sum(total) from Salecart where code='ESP'")), 18045000.0);
         const qint64 rows = count(QStringLiteral("select count(*) from cash"));
         p->ciPay->selectAll();
         type(p->ciPay, QStringLiteral("20000.5"));

@@ -403,7 +403,7 @@ private slots:
         l->lbRefresh->click();
         select(1);
         script([&] {
-            QCOMPARE(d->iQuantity->Text(), QStringLiteral("1,5"));
+            QCOMPARE(d->iQuantity->Text(), QStringLiteral("1.5"));
             clearAndType(d->iQuantity, QStringLiteral("2.5"));
             QCOMPARE(d->iTotal->Text(), QStringLiteral("37,500"));
             d->bSave->click();
@@ -415,7 +415,7 @@ private slots:
             key(d->iQuantity, Qt::Key_Home);
             QTest::keyClick(d->iQuantity, Qt::Key_Right, Qt::ShiftModifier);
             type(d->iQuantity, QStringLiteral("3"));
-            QCOMPARE(d->iQuantity->Text(), QStringLiteral("3,5"));
+            QCOMPARE(d->iQuantity->Text(), QStringLiteral("3.5"));
             d->bSave->click();
         });
         l->lbEdit->click();
