@@ -315,11 +315,11 @@ QString FigureFaultText(FigureFault fault)
     case FigureFault::Fraction: return OwnText("cFigureWhole", QStringLiteral("Angka harus bulat, tanpa desimal"));
     case FigureFault::Ambiguous:
         return OwnText("cFigureAmbiguous", QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
-    case FigureFault::TooManyDigits: return OwnText("cFigureTooLong", QStringLiteral("Angka terlalu panjang"));
+    case FigureFault::TooManyDigits: return OwnText("cFigureTooLong", FigureTooLong);
     case FigureFault::NotAFigure:
     case FigureFault::None: break;
     }
-    return OwnText("cNotAFigure", QStringLiteral("Angka tidak sah"));
+    return OwnText("cNotAFigure", NotAFigure);
 }
 
 QString Num(double value)
