@@ -15,7 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-class QObject;
+#include "data/dbcore.h"
+
 class QSqlQuery;
 
 namespace platform {
@@ -141,11 +142,11 @@ private:
     void* m_statement = nullptr;
 };
 
-class DbConnection {
+class DbConnection final : public DbCore {
     friend class DbInserts;
 
 public:
-    DbConnection();
+    DbConnection() = default;
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -159,14 +160,10 @@ public:
     // one itself: a server that stalls fails the statement instead of
     // holding the till.
     void OpenOdbc(const QString& connectionText, int timeoutSeconds = 0);
-    // A database is open; on a server, also while its connection is lost
-    // until the next statement makes it again.
-    bool isOpen() const;
     // Another connection to the same server found it silent: until told
     // otherwise, an action's first statement on a server fails at once with
     // the words for it instead of waiting out the time limit.
     void setServerSilent(bool silent) { m_serverSilent = silent; }
-    QString path() const { return m_path; }
     void Close();
 
     std::unique_ptr<DbRecordset> OpenRecordset(const QString& sql);
@@ -288,14 +285,10 @@ public:
     // by which a write whose COMMIT got no answer is found or not.
     bool keepsWriteTokens() const { return m_writeTokens; }
     void setKeepsWriteTokens(bool on) { m_writeTokens = on; }
-    // The server's number for this connection's session (0 on a file): the
-    // session a lost answer left behind is known by it.
-    qint64 serverSession() const { return m_serverSession; }
     // Whether the transaction open now was given up by a level inside it
     // (its Commit would only roll back).
     bool transactionGivenUp() const { return m_txDepth > 0 && (m_txFailed || !engineInTransaction()); }
 
-    bool isOdbc() const { return m_odbc; }
     bool hasTable(const QString& name);
     // The tables of the database, and the columns of one of them in their
     // order, as the engine's catalogue tells them.
@@ -309,46 +302,12 @@ public:
     // commas and clause words are outside).
     static QString translate(const QString& sql, bool odbc = false);
 
-    // How long a statement waits for another workstation's lock before it
-    // fails as busy; it applies to connections opened afterwards.
-    static int busyTimeout();
-    static void setBusyTimeout(int ms);
-    // How long a server may take to answer one statement (and to accept a
-    // connection) before it counts as lost; for connections opened
-    // afterwards.
-    static int serverTimeout();
-    static void setServerTimeout(int seconds);
-    // The connection text with the driver's read, write and connect time
-    // limits set to `seconds`, or, with keepOwn, left as the text sets them.
-    static QString withServerTimeouts(const QString& connectionText, int seconds, bool keepOwn = false);
-
 private:
-    void ensureOpen(const QString& sql) const;
     // Runs a statement of the caller's SQL text; a failure inside a
     // transaction fails the whole transaction.
     void run(QSqlQuery& q, const QString& sql);
     // The checks and the count before any statement runs.
     void beforeStatement(const QString& sql);
-    // Before a statement outside a transaction (and before any query object
-    // holds the connection): a database file deleted since it was opened is
-    // refused as missing, and one put back at its path is opened again, so
-    // that the session goes on without a new login.
-    void followFile(const QString& sql);
-    // Before a statement outside a transaction on a server: a connection
-    // seen lost is opened again first, so that the session goes on once the
-    // server is back, as a database file put back is taken up again.
-    void followServer(const QString& sql);
-    // Closes and opens the server connection under the same connection
-    // text; at most once until the event loop turns, so that an action on a
-    // server still down fails at once instead of waiting on every statement.
-    void reconnect(const QString& sql);
-    // No new connect until the event loop turns.
-    void spendReconnect();
-    // A loss found only after waiting out the time limit: the server
-    // stalls, and a connect to it would wait as long again in this action.
-    void lostAfterWaiting(qint64 waitedMs);
-    // What the session is told after every connect to a server.
-    void setUpSession();
     // The ODBC driver's own words (and states) left on the connection,
     // for a statement Qt's driver could not even start.
     QString driverWords(QString* code) const;
@@ -370,7 +329,6 @@ private:
     int control(const char* statement, QString* error, QString* code = nullptr);
     // The engine's own word on whether a transaction is open.
     bool engineInTransaction() const;
-    void* sqliteHandle() const;
     void releaseWriteLock();
     // A failed statement: raised as DbError, and a busy database makes the
     // rest of the event fail at once instead of waiting again.
@@ -386,14 +344,7 @@ private:
     void waitNoLonger();
     // Counts a statement's write to the table it names (see tableStamp).
     void countWrite(const QString& sql);
-    QString m_name;
-    QString m_path;
-    bool m_odbc = false;
-    bool m_readOnly = false;
-    int m_txDepth = 0;
-    bool m_txFailed = false;
     quint64 m_statements = 0;
-    quint64 m_openSerial = 0;
     // Writes of this connection by table (lower case); those whose table
     // cannot be told, and rollbacks, count against every table.
     QHash<QString, quint64> m_writes;
@@ -409,22 +360,15 @@ private:
     std::function<bool(DbConnection&)> m_stampWhole;
     bool m_summaries = false;
     bool m_writeTokens = false;
-    qint64 m_serverSession = 0;
     bool m_rowKeys = false;
     bool m_waitingNoLonger = false;
-    bool m_peeking = false;
-    // The server connection failed as lost; the next statement outside a
-    // transaction connects again.
-    bool m_lost = false;
-    bool m_reconnectTried = false;
     bool m_serverSilent = false;
-    int m_serverLimitS = 0;
-    // The driver's words and codes of the last loss, for the failures of
-    // the statements that follow it without a new attempt.
-    QString m_lostText;
-    QString m_lostCode;
-    std::unique_ptr<QObject> m_eventGuard;
 };
+
+inline DbConnection& DbCore::self()
+{
+    return static_cast<DbConnection&>(*this);
+}
 
 // One insert run for many rows, as the rows of one save: on a database file
 // the statement is made once and each row's values are bound to it (the
