@@ -15,54 +15,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/dbcore.h"
+#include "data/dberror.h"
 
 class QSqlQuery;
 
 namespace platform {
-
-class DbError : public std::runtime_error {
-public:
-    // A failure the program words itself; detail carries what the engine
-    // said about it, for the log.
-    DbError(const QString& message, const QString& sql = QString(), const QString& nativeCode = QString(),
-            const QString& detail = QString());
-    // A failure in the engine's own words: the operator is told what it
-    // means, never the words themselves.
-    // onServer: the code is a database server's (through ODBC), not the
-    // file engine's.
-    static DbError fromEngine(const QString& engineText, const QString& sql, const QString& nativeCode,
-                              bool onServer = false);
-    // The database file is no longer where the connection opened it.
-    static DbError missingFile(const QString& path, const QString& sql = QString());
-    // The connection to the database server is gone; the driver's words
-    // and codes go to the log.
-    static DbError lostConnection(const QString& driverText, const QString& sql, const QString& nativeCode);
-
-    const QString& message() const { return m_message; }
-    const QString& sql() const { return m_sql; }
-    // The engine's own error code ("" when the failure did not come from
-    // the engine), so that a busy or read-only file can be told apart.
-    const QString& nativeCode() const { return m_nativeCode; }
-    bool byEngine() const { return m_byEngine; }
-    bool onServer() const { return m_onServer; }
-    // The path of the database file that is gone; "" for any other failure.
-    const QString& missingPath() const { return m_missingPath; }
-    // The server's connection was lost (or could not be made again).
-    bool connectionLost() const { return m_connectionLost; }
-    // Everything known of the failure, the statement included, for the log.
-    QString text() const;
-
-private:
-    QString m_message;
-    QString m_sql;
-    QString m_nativeCode;
-    QString m_detail;
-    QString m_missingPath;
-    bool m_byEngine = false;
-    bool m_onServer = false;
-    bool m_connectionLost = false;
-};
 
 class DbField {
 public:
@@ -142,7 +99,7 @@ private:
     void* m_statement = nullptr;
 };
 
-class DbConnection final : public DbCore {
+class DbConnection final : public DbFailures {
     friend class DbInserts;
 
 public:
@@ -308,11 +265,6 @@ private:
     void run(QSqlQuery& q, const QString& sql);
     // The checks and the count before any statement runs.
     void beforeStatement(const QString& sql);
-    // The ODBC driver's own words (and states) left on the connection,
-    // for a statement Qt's driver could not even start.
-    QString driverWords(QString* code) const;
-    // A failure the engine reported; told as the file being gone when it is.
-    DbError engineError(const QString& text, const QString& sql, const QString& code) const;
     // The rows of one reading statement on a SQLite handle, its column
     // names into `names`; null for any other statement, which goes through
     // Qt's driver.
@@ -330,9 +282,6 @@ private:
     // The engine's own word on whether a transaction is open.
     bool engineInTransaction() const;
     void releaseWriteLock();
-    // A failed statement: raised as DbError, and a busy database makes the
-    // rest of the event fail at once instead of waiting again.
-    DbError failure(const QString& message, const QString& sql, const QString& code);
     // The failure a SQLite handle reports for the caller's statement.
     DbError sqliteFailure(void* handle, const QString& sql);
     // A statement prepared on a SQLite handle from the engine's text of
@@ -341,7 +290,6 @@ private:
     // The statement prepared on a database file, the file followed and the
     // statement counted as every statement is; nullptr on a server.
     void* prepareOnFile(const QString& sql);
-    void waitNoLonger();
     // Counts a statement's write to the table it names (see tableStamp).
     void countWrite(const QString& sql);
     quint64 m_statements = 0;
@@ -361,7 +309,6 @@ private:
     bool m_summaries = false;
     bool m_writeTokens = false;
     bool m_rowKeys = false;
-    bool m_waitingNoLonger = false;
     bool m_serverSilent = false;
 };
 
