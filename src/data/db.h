@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/dberror.h"
+#include "data/dbstamps.h"
 
 class QSqlQuery;
 
@@ -99,7 +99,7 @@ private:
     void* m_statement = nullptr;
 };
 
-class DbConnection final : public DbFailures {
+class DbConnection final : public DbStamps {
     friend class DbInserts;
 
 public:
@@ -173,30 +173,6 @@ public:
     void Rollback();
     bool inTransaction() const { return m_txDepth > 0; }
 
-    // Different whenever the database may have changed since an earlier
-    // call: a commit of another connection, a write or schema change of this
-    // one, another file opened. Empty where the engine cannot tell.
-    QByteArray changeStamp();
-    // The same for one table (any spelling of its name): a write of this
-    // connection to another table leaves it as it was, so that a list of
-    // names is not read again for every cart line. A commit of another
-    // connection still changes it, whichever table it wrote; what triggers
-    // write is not told apart from the statement that fired them. Empty
-    // where the engine cannot tell.
-    QByteArray tableStamp(const QString& table);
-    // Equal to an earlier one while the table can only have gained rows
-    // written by this connection: no other connection has committed, the
-    // file and its schema are the same, and this connection neither
-    // updated nor deleted rows there, nor rolled a write back (a reader
-    // then adds the rows past the last row id it read to what it holds).
-    // Empty on a server, where rows are not added in the order of their
-    // keys.
-    QByteArray appendStamp(const QString& table);
-    // What the kept data (keptdata.h) found at the login: the tables,
-    // lower case, whose writes a number drawn by triggers tells (none:
-    // stamps follow every commit), and how to check again that the number
-    // and its triggers are whole once the schema changed.
-    void keepNameStamp(QSet<QString> tables, std::function<bool(DbConnection&)> whole);
     // Whether the tables the lists read carry the server's row numbers.
     void keepRowKeys(bool all) { m_rowKeys = all; }
     // What the two above told this connection, for a second connection to
@@ -222,14 +198,8 @@ public:
     // read a list of them by pages: the row id on a file, the column above
     // on a server that took it, empty otherwise.
     QString rowKey() const;
-    // SQLite's count of schema changes (a table made or dropped, a restore
-    // into the file), read without waiting: -1 where the engine keeps none,
-    // -2 while another workstation holds the file.
-    qint64 schemaVersion();
     // The statements this connection has run.
     quint64 statementCount() const { return m_statements; }
-    // Those of them that write (or may write).
-    quint64 writeStatementCount() const { return m_writeStatements; }
     // The first row of a query that is only for display: it never waits on
     // another workstation's lock. Nothing (no value) when the database is
     // busy right now; other failures raise DbError.
@@ -290,22 +260,7 @@ private:
     // The statement prepared on a database file, the file followed and the
     // statement counted as every statement is; nullptr on a server.
     void* prepareOnFile(const QString& sql);
-    // Counts a statement's write to the table it names (see tableStamp).
-    void countWrite(const QString& sql);
     quint64 m_statements = 0;
-    // Writes of this connection by table (lower case); those whose table
-    // cannot be told, and rollbacks, count against every table.
-    QHash<QString, quint64> m_writes;
-    quint64 m_writesAnywhere = 0;
-    // Those of them that may change or remove rows already there.
-    QHash<QString, quint64> m_rewrites;
-    quint64 m_writeStatements = 0;
-    // The number drawn at each write to m_stampTables is in place, as last seen
-    // at this schema version (SQLite; -1 on a server).
-    bool m_nameStamp = false;
-    qint64 m_nameStampSchema = -1;
-    QSet<QString> m_stampTables;
-    std::function<bool(DbConnection&)> m_stampWhole;
     bool m_summaries = false;
     bool m_writeTokens = false;
     bool m_rowKeys = false;
