@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/dbstamps.h"
+#include "data/dbtransaction.h"
 
 class QSqlQuery;
 
@@ -99,7 +99,7 @@ private:
     void* m_statement = nullptr;
 };
 
-class DbConnection final : public DbStamps {
+class DbConnection final : public DbTransactions {
     friend class DbInserts;
 
 public:
@@ -160,19 +160,6 @@ public:
     // First column of the first row; null when the query gives no row.
     QVariant GetValue(const QString& sql);
 
-    // Write transaction (BEGIN IMMEDIATE on SQLite, a database-wide named lock
-    // on a server, so another workstation waits instead of interleaving). Nested calls join the outer one, and
-    // all of it commits or none of it: once any part has failed (an inner
-    // Rollback, a failed statement, the engine ending the transaction by
-    // itself), every later statement and Begin and the outer Commit raise
-    // DbError until the outermost Rollback. A COMMIT the engine refuses (a
-    // reader on another workstation outlasting the busy timeout) is tried a
-    // few times, then rolled back and raised: the file is never left locked.
-    void Begin();
-    void Commit();
-    void Rollback();
-    bool inTransaction() const { return m_txDepth > 0; }
-
     // Whether the tables the lists read carry the server's row numbers.
     void keepRowKeys(bool all) { m_rowKeys = all; }
     // What the two above told this connection, for a second connection to
@@ -212,9 +199,6 @@ public:
     // by which a write whose COMMIT got no answer is found or not.
     bool keepsWriteTokens() const { return m_writeTokens; }
     void setKeepsWriteTokens(bool on) { m_writeTokens = on; }
-    // Whether the transaction open now was given up by a level inside it
-    // (its Commit would only roll back).
-    bool transactionGivenUp() const { return m_txDepth > 0 && (m_txFailed || !engineInTransaction()); }
 
     bool hasTable(const QString& name);
     // The tables of the database, and the columns of one of them in their
@@ -246,12 +230,6 @@ private:
     // before closed. A connection that will not open again under its own
     // name raises `refusal`.
     void adoptTrial(const QString& trial, const QString& refusal, const QString& path, bool odbc, bool readOnly);
-    // BEGIN, COMMIT or ROLLBACK; the engine's result code (0 for success),
-    // its message and its native code for DbError.
-    int control(const char* statement, QString* error, QString* code = nullptr);
-    // The engine's own word on whether a transaction is open.
-    bool engineInTransaction() const;
-    void releaseWriteLock();
     // The failure a SQLite handle reports for the caller's statement.
     DbError sqliteFailure(void* handle, const QString& sql);
     // A statement prepared on a SQLite handle from the engine's text of
@@ -299,24 +277,5 @@ private:
     quint64 m_serial = 0;
     qsizetype m_columns = -1;
 };
-
-// All of it or none of it: rolls back unless commit() was called.
-class DbTransaction {
-public:
-    explicit DbTransaction(DbConnection& db) : m_db(db) { m_db.Begin(); }
-    ~DbTransaction();
-    void commit();
-    DbTransaction(const DbTransaction&) = delete;
-    DbTransaction& operator=(const DbTransaction&) = delete;
-
-private:
-    DbConnection& m_db;
-    bool m_done = false;
-};
-
-// A new id for the table: 1 for an empty table, else the largest plus 1.
-// Call it inside the write transaction of the insert that uses it, so that
-// two workstations on one file never take the same id.
-qint64 NewId(DbConnection& db, const QString& table, const QString& idColumn);
 
 } // namespace platform
