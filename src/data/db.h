@@ -15,9 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/dbtransaction.h"
-
-class QSqlQuery;
+#include "data/dbstatement.h"
 
 namespace platform {
 
@@ -99,7 +97,7 @@ private:
     void* m_statement = nullptr;
 };
 
-class DbConnection final : public DbTransactions {
+class DbConnection final : public DbStatements {
     friend class DbInserts;
 
 public:
@@ -117,10 +115,6 @@ public:
     // one itself: a server that stalls fails the statement instead of
     // holding the till.
     void OpenOdbc(const QString& connectionText, int timeoutSeconds = 0);
-    // Another connection to the same server found it silent: until told
-    // otherwise, an action's first statement on a server fails at once with
-    // the words for it instead of waiting out the time limit.
-    void setServerSilent(bool silent) { m_serverSilent = silent; }
     void Close();
 
     std::unique_ptr<DbRecordset> OpenRecordset(const QString& sql);
@@ -134,7 +128,6 @@ public:
     // read from the engine's own cells, on a server fetched a block of rows
     // at a time, never value by value.
     QStringList ReadTexts(const QString& sql);
-    void Execute(const QString& sql);
     // One pass over every row of a table of a database file, in the
     // table's own order, for the rare pass over a whole big table: the
     // given columns (or expressions) of each row are handed to `row` in
@@ -157,8 +150,6 @@ public:
     // row after row, appended to `out` as the engine holds them, on a
     // database file. Returns false, having read nothing, on a server.
     bool ReadWholeNumbers(const QString& sql, std::vector<qint64>& out);
-    // First column of the first row; null when the query gives no row.
-    QVariant GetValue(const QString& sql);
 
     // Whether the tables the lists read carry the server's row numbers.
     void keepRowKeys(bool all) { m_rowKeys = all; }
@@ -185,12 +176,6 @@ public:
     // read a list of them by pages: the row id on a file, the column above
     // on a server that took it, empty otherwise.
     QString rowKey() const;
-    // The statements this connection has run.
-    quint64 statementCount() const { return m_statements; }
-    // The first row of a query that is only for display: it never waits on
-    // another workstation's lock. Nothing (no value) when the database is
-    // busy right now; other failures raise DbError.
-    std::optional<QVector<QVariant>> PeekRow(const QString& sql);
     // Whether the database keeps its running totals (the cash balance and
     // the monthly stock figures) by itself; set once they are checked.
     bool keepsSummaries() const { return m_summaries; }
@@ -206,19 +191,7 @@ public:
     QStringList tableNames();
     QStringList columnNames(const QString& table);
 
-    // The SQL text as the engine reads it: each chain "a & b & c" outside
-    // literals and quoted names becomes one call that joins its operands as
-    // texts (orv_concat on SQLite, concat_ws on an ODBC source), an operand
-    // reaching as far as '&' binds (arithmetic is inside, comparisons,
-    // commas and clause words are outside).
-    static QString translate(const QString& sql, bool odbc = false);
-
 private:
-    // Runs a statement of the caller's SQL text; a failure inside a
-    // transaction fails the whole transaction.
-    void run(QSqlQuery& q, const QString& sql);
-    // The checks and the count before any statement runs.
-    void beforeStatement(const QString& sql);
     // The rows of one reading statement on a SQLite handle, its column
     // names into `names`; null for any other statement, which goes through
     // Qt's driver.
@@ -238,11 +211,9 @@ private:
     // The statement prepared on a database file, the file followed and the
     // statement counted as every statement is; nullptr on a server.
     void* prepareOnFile(const QString& sql);
-    quint64 m_statements = 0;
     bool m_summaries = false;
     bool m_writeTokens = false;
     bool m_rowKeys = false;
-    bool m_serverSilent = false;
 };
 
 inline DbConnection& DbCore::self()
