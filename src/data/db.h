@@ -3,18 +3,24 @@
 // come back as recordsets read row by row, and statements. It accepts the SQL
 // text the windows build (backticked names, '&' as text concatenation) and
 // raises DbError, carrying the statement, for every failure.
-#include <QHash>
-#include <QSet>
+//
+// DbConnection is the one object callers hold. It is made of a class for
+// each job of the connection, each standing on the one before:
+//   DbCore          dbcore.h        the engine's connection, its file or
+//                                   server, the time limits
+//   DbFailures      dberror.h       a failure taken: DbError, the driver's
+//                                   words, a busy file
+//   DbStamps        dbstamps.h      what changed since an earlier look
+//   DbTransactions  dbtransaction.h the write transaction
+//   DbStatements    dbstatement.h   one statement run, the read for display
+//   DbReader        sqlitereader.h  queries into recordsets, cursors, passes
+//   DbTables        dbtables.h      tables, columns, triggers, the row key
+// and this class adds the connection's life: opened and closed. What a job
+// keeps for the jobs after it is protected; a job's rare call of one after
+// it goes through self().
 #include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <QVector>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <vector>
 
+#include "data/dbinserts.h"
 #include "data/dbtables.h"
 
 namespace platform {
@@ -51,33 +57,5 @@ inline DbConnection& DbCore::self()
 {
     return static_cast<DbConnection&>(*this);
 }
-
-// One insert run for many rows, as the rows of one save: on a database file
-// the statement is made once and each row's values are bound to it (the
-// engine would otherwise make the statement and its triggers again for
-// every row); on a server each row goes as its own statement text. A row is
-// given as the SQL literals its statement holds ('text', 12.5, 7, null), so
-// that both ways store the same values in text, integer and real columns.
-class DbInserts {
-public:
-    // head: the statement up to its values, "insert into cash values(".
-    DbInserts(DbConnection& db, QString head);
-    ~DbInserts();
-    DbInserts(const DbInserts&) = delete;
-    DbInserts& operator=(const DbInserts&) = delete;
-    // Runs head + the literals joined by ", " + ")".
-    void insert(const QStringList& literals);
-    // The statement's text for the row, as insert runs it.
-    QString text(const QStringList& literals) const;
-
-private:
-    void finish();
-    DbConnection& m_db;
-    QString m_head;
-    void* m_statement = nullptr;
-    void* m_handle = nullptr;
-    quint64 m_serial = 0;
-    qsizetype m_columns = -1;
-};
 
 } // namespace platform
