@@ -64,6 +64,8 @@ protected:
     // rest of the event fail at once instead of waiting again.
     DbError failure(const QString& message, const QString& sql, const QString& code);
 
+    // Until the event loop turns, statements fail at once instead of
+    // waiting on a lock another workstation holds (see waitNoLonger).
     bool m_waitingNoLonger = false;
 
 private:
