@@ -228,7 +228,9 @@ void MeasureServerSalesYear(Program& program, int size, Table& table)
     l->liTo->setValue(today);
     l->liPage->setListIndex(ledger::Sales);
     Wait(500);
+    // Read anew each time: a report left as it was shown would be kept.
     const Cost report = MedianOf([&] {
+        l->ClearReport();
         l->liPage_Click();
         PaintNow(l->liLedger);
     });

@@ -187,9 +187,10 @@ struct TallyRow {
     double side = 0, other = 0;
 };
 
-// What the rows of an item report add up to on a database file: NOCASE
-// groups keeping the texts of their first row as the range is walked, the
-// same sums as the statement in the same order; rows without a code take
+// What the rows of an item report add up to: groups without regard to the
+// case of ASCII letters (as a file compares texts, on either engine),
+// keeping the texts of their first row as the range is walked, the same
+// sums as the file's statement in the same order; rows without a code take
 // part in neither.
 class ItemTally {
 public:
@@ -370,38 +371,36 @@ void ReadServerRows(platform::DbConnection& db, const QStringList& columns, cons
             .arg(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], columns[6], sep) +
         from;
     const QStringList rows = db.ReadTexts(packed);
-    std::vector<TallyRow> read;
-    read.reserve(size_t(rows.size()));
-    std::vector<QByteArray> bytes;
-    bytes.reserve(size_t(rows.size()));
-    const auto figure = [](QByteArrayView text) {
-        return text.isEmpty() ? std::optional<double>() : std::optional<double>(text.toDouble());
-    };
-    for (const QString& row : rows) {
-        bytes.push_back(row.toUtf8());
-        const QByteArrayView text = bytes.back();
-        QByteArrayView cells[7];
-        qsizetype n = 0, at = 0;
-        for (qsizetype next; n < 7 && (next = text.indexOf('\x1f', at)) >= 0; at = next + 1)
-            cells[n++] = text.sliced(at, next - at);
-        if (n != 6 || text.indexOf('\x1f', at) >= 0 || cells[1].isEmpty() || cells[2].isEmpty())
-            break;
-        cells[6] = text.sliced(at);
-        TallyRow r;
-        r.code = cells[0];
-        r.descriptionNull = cells[1][0] == 'n';
-        r.description = cells[1].sliced(1);
-        r.unitNull = cells[2][0] == 'n';
-        r.unit = cells[2].sliced(1);
-        r.price = figure(cells[3]);
-        r.quantity = figure(cells[4]);
-        r.side = cells[5].toDouble();
-        r.other = cells[6].toDouble();
-        read.push_back(r);
-    }
-    if (read.size() == size_t(rows.size())) {
-        for (const TallyRow& r : read)
+    const bool packedWhole =
+        std::all_of(rows.begin(), rows.end(), [](const QString& row) { return row.count(QChar(0x1f)) == 6; });
+    if (packedWhole) {
+        const auto figure = [](QByteArrayView text) {
+            return text.isEmpty() ? std::optional<double>() : std::optional<double>(text.toDouble());
+        };
+        QByteArray bytes;
+        for (const QString& row : rows) {
+            bytes = row.toUtf8();
+            const QByteArrayView text = bytes;
+            QByteArrayView cells[7];
+            qsizetype at = 0;
+            for (int n = 0; n < 6; ++n) {
+                const qsizetype next = text.indexOf('\x1f', at);
+                cells[n] = text.sliced(at, next - at);
+                at = next + 1;
+            }
+            cells[6] = text.sliced(at);
+            TallyRow r;
+            r.code = cells[0];
+            r.descriptionNull = cells[1].startsWith('n');
+            r.description = cells[1].sliced(qMin<qsizetype>(1, cells[1].size()));
+            r.unitNull = cells[2].startsWith('n');
+            r.unit = cells[2].sliced(qMin<qsizetype>(1, cells[2].size()));
+            r.price = figure(cells[3]);
+            r.quantity = figure(cells[4]);
+            r.side = cells[5].toDouble();
+            r.other = cells[6].toDouble();
             each(r);
+        }
         return;
     }
     auto rs =
