@@ -8,9 +8,12 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 using platform::AlignLeft;
 using platform::AlignRight;
@@ -355,6 +358,44 @@ TallyRow TallyRowOf(const platform::DbRecordset& rs, QByteArray (&texts)[3])
     return r;
 }
 
+// A server reads one statement on one of its cores: the range's rows are
+// read in parts of its days instead, each on a connection of its own, which
+// the server reads side by side. The parts' rows in their order; false,
+// with nothing, when a part failed or the window's connection holds a
+// write only it can read.
+bool ReadInParts(platform::DbConnection& db, const QString& select, const QStringList& parts, QStringList& rows)
+{
+    if (parts.size() < 2 || db.inTransaction() || !db.isOdbc())
+        return false;
+    const QString text = db.path();
+    const platform::DbConnection::Kept kept = db.kept();
+    std::vector<QStringList> read(size_t(parts.size()));
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    try {
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    platform::DbConnection own;
+                    own.OpenOdbc(text);
+                    own.adoptKept(kept);
+                    read[size_t(i)] = own.ReadTexts(select + parts[i]);
+                } catch (...) {
+                    failed = true;
+                }
+            });
+    } catch (const std::system_error&) {
+        failed = true;
+    }
+    for (std::thread& t : threads)
+        t.join();
+    if (failed)
+        return false;
+    for (QStringList& part : read)
+        rows += std::move(part);
+    return true;
+}
+
 // The rows of the kind a server holds for a condition, without a code left
 // out, each handed to `each` as the tally reads it. A row comes as one text
 // of its cells (a mark for a missing text, nothing for a missing figure),
@@ -362,15 +403,16 @@ TallyRow TallyRowOf(const platform::DbRecordset& rs, QByteArray (&texts)[3])
 // a busy shop costs several times as much. A text holding the separator
 // has the rows read cell by cell.
 void ReadServerRows(platform::DbConnection& db, const QStringList& columns, const QString& from,
-                    const std::function<void(const TallyRow&)>& each)
+                    const QStringList& parts, const std::function<void(const TallyRow&)>& each)
 {
     const QString sep = QStringLiteral("char(31 using utf8mb4)");
     const QString packed =
         QStringLiteral("select concat(%1, %8, ifnull(concat('v', %2), 'n'), %8, ifnull(concat('v', %5), 'n'), %8, "
                        "ifnull(%3, ''), %8, ifnull(%4, ''), %8, ifnull(%6, 0), %8, ifnull(%7, 0)) from ")
-            .arg(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], columns[6], sep) +
-        from;
-    const QStringList rows = db.ReadTexts(packed);
+            .arg(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], columns[6], sep);
+    QStringList rows;
+    if (!ReadInParts(db, packed, parts, rows))
+        rows = db.ReadTexts(packed + from);
     const bool packedWhole =
         std::all_of(rows.begin(), rows.end(), [](const QString& row) { return row.count(QChar(0x1f)) == 6; });
     if (packedWhole) {
@@ -423,10 +465,23 @@ void ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page
 {
     const QString where = DateCondition(ctx, range) + KindCondition(page);
     if (ctx.db.isOdbc()) {
-        ReadServerRows(ctx.db, tally.columns(),
-                       QStringLiteral("cash") +
-                           (ServerKindIndex(ctx.db) ? QStringLiteral(" force index (cash_category)") : QString()) +
-                           QStringLiteral(" where code is not null and ") + where,
+        const QString table = QStringLiteral("cash") +
+                              (ServerKindIndex(ctx.db) ? QStringLiteral(" force index (cash_category)") : QString()) +
+                              QStringLiteral(" where code is not null and ");
+        // Parts of whole days, together the range: a sale's rows share
+        // their day, so each part holds a sale whole.
+        QStringList parts;
+        const qint64 days = range.from.daysTo(range.to) + 1;
+        const int n = days >= 120 ? 4 : 1;
+        for (int i = 0; n > 1 && i < n; ++i) {
+            const QDate first = range.from.addDays(days * i / n);
+            const QDate next = range.from.addDays(days * (i + 1) / n);
+            parts << table + QStringLiteral("moment >= ") + Date(ctx, first) +
+                         (i + 1 < n ? QStringLiteral(" and moment < ") + Date(ctx, next)
+                                    : QStringLiteral(" and moment <= ") + Date(ctx, range.to)) +
+                         KindCondition(page);
+        }
+        ReadServerRows(ctx.db, tally.columns(), table + where, parts,
                        [&tally](const TallyRow& row) { tally.add(row, false); });
     } else {
         ctx.db.ScanRows(

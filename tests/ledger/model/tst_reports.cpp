@@ -463,8 +463,8 @@ private slots:
         };
         for (const QString& sql : odd)
             db->Execute(sql);
-        for (const ReportRange& range :
-             {day("2026-03-07", "2026-03-09"), day("2026-03-08", "2026-03-08"), day("2026-03-09", "2026-03-09")})
+        for (const ReportRange& range : {day("2026-03-07", "2026-03-09"), day("2026-03-08", "2026-03-08"),
+                                         day("2026-03-09", "2026-03-09"), day("2026-01-07", "2026-05-06")})
             for (int page : {Sales, Purchases, CashIn, CashOut})
                 QCOMPARE(BuildItemReport(ctx(), range, page).lines, fromRowQuery(range, page));
         // The rows above reach every part of the report.
