@@ -177,6 +177,7 @@ void CashierPanelView::FillCiCharge()
     const QString action = GetAction();
     if (catalogue::ContactTable(action).isEmpty())
         return;
+    m_chargesStamp = ChargeNamesStamp(db(), action);
     // With no charge to put back, the names are read when the list is
     // first used: the login's window is painted before a hundred thousand
     // customers are read. Read after a logout, they are no more wanted.
@@ -368,7 +369,14 @@ void CashierPanelView::refreshCart()
     if (m_quiet)
         return;
     const quint64 filled = m_fills;
-    FillCiCharge();
+    // Most cart writes leave the charges offered as they were: the hundred
+    // thousand customers' names are then neither copied nor compared again,
+    // and the charge's handler does what giving the box the same rows does.
+    const QByteArray stamp = ChargeNamesStamp(db(), GetAction());
+    if (stamp.isEmpty() || stamp != m_chargesStamp)
+        FillCiCharge();
+    else if (!ciCharge->Text().isEmpty())
+        ciCharge_Click();
     // The charge's handlers refill the list when its text is put back; a
     // box left as it was (or an empty charge) does not.
     if (m_fills == filled)
