@@ -1,6 +1,7 @@
 #include "catalogue/model/pagedlist.h"
 
 #include "catalogue/model/names.h"
+#include "data/sideconnections.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -121,24 +122,6 @@ struct KeysQuery {
     }
 };
 
-// How another connection reaches the database of one: the connection
-// text and what the login found, taken on the connection's own thread.
-struct Reach {
-    QString text;
-    bool odbc = false;
-    platform::DbConnection::Kept kept;
-
-    explicit Reach(const platform::DbConnection& db) : text(db.path()), odbc(db.isOdbc()), kept(db.kept()) {}
-    void open(platform::DbConnection& own) const
-    {
-        if (odbc)
-            own.OpenOdbc(text);
-        else
-            own.Open(text, true);
-        own.adoptKept(kept);
-    }
-};
-
 void readNumbers(platform::DbConnection& db, const QString& sql, int width, PagedList::Keys& out)
 {
     if (db.ReadWholeNumbers(sql, out))
@@ -183,32 +166,12 @@ bool readKeysInParts(platform::DbConnection& db, const KeysQuery& q, PagedList::
     const int parts = int(std::min<qint64>(kParts, (hi - lo + 1) / kPartRows));
     if (parts < 2)
         return false;
-    const Reach reach(db);
     std::vector<PagedList::Keys> read(static_cast<size_t>(parts));
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> threads;
-    try {
-        for (int i = 0; i < parts; ++i) {
+    if (!platform::RunOnSideConnections(db, parts, [&](platform::DbConnection& own, int i) {
             const qint64 first = lo + (hi - lo + 1) * i / parts;
             const qint64 last = lo + (hi - lo + 1) * (i + 1) / parts - 1;
-            threads.emplace_back([&, i, first, last] {
-                try {
-                    platform::DbConnection own;
-                    reach.open(own);
-                    readNumbers(own, q.sql(first, last), q.width(), read[size_t(i)]);
-                } catch (...) {
-                    failed = true;
-                }
-            });
-        }
-    } catch (const std::system_error&) {
-        // No thread for a part: the parts begun are waited for, and the
-        // list read whole.
-        failed = true;
-    }
-    for (std::thread& t : threads)
-        t.join();
-    if (failed)
+            readNumbers(own, q.sql(first, last), q.width(), read[size_t(i)]);
+        }))
         return false;
     size_t all = 0;
     for (const auto& part : read)
@@ -351,7 +314,7 @@ KeysAhead::KeysAhead(platform::DbConnection& db, const QString& select, const QS
     const QString sql = q.sql();
     // The connection text and what the login found, taken here: the
     // window's connection is not touched from the other thread.
-    const Reach reach(db);
+    const platform::DbReach reach(db);
     {
         const std::lock_guard<std::mutex> lock(g_keptLock);
         g_ahead.push_back(sql);

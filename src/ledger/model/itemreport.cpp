@@ -2,18 +2,16 @@
 
 #include "data/db.h"
 #include "data/journaledits.h"
+#include "data/sideconnections.h"
 #include "data/sqltext.h"
 #include "data/textcells.h"
 #include "ledger/model/reportcommon.h"
 
 #include <QLocale>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 using platform::AlignLeft;
 using platform::AlignRight;
@@ -365,31 +363,12 @@ TallyRow TallyRowOf(const platform::DbRecordset& rs, QByteArray (&texts)[3])
 // write only it can read.
 bool ReadInParts(platform::DbConnection& db, const QString& select, const QStringList& parts, QStringList& rows)
 {
-    if (parts.size() < 2 || db.inTransaction() || !db.isOdbc())
+    if (parts.size() < 2 || !db.isOdbc())
         return false;
-    const QString text = db.path();
-    const platform::DbConnection::Kept kept = db.kept();
     std::vector<QStringList> read(size_t(parts.size()));
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> threads;
-    try {
-        for (qsizetype i = 0; i < parts.size(); ++i)
-            threads.emplace_back([&, i] {
-                try {
-                    platform::DbConnection own;
-                    own.OpenOdbc(text);
-                    own.adoptKept(kept);
-                    read[size_t(i)] = own.ReadTexts(select + parts[i]);
-                } catch (...) {
-                    failed = true;
-                }
-            });
-    } catch (const std::system_error&) {
-        failed = true;
-    }
-    for (std::thread& t : threads)
-        t.join();
-    if (failed)
+    if (!platform::RunOnSideConnections(db, int(parts.size()), [&](platform::DbConnection& own, int i) {
+            read[size_t(i)] = own.ReadTexts(select + parts[i]);
+        }))
         return false;
     for (QStringList& part : read)
         rows += std::move(part);
