@@ -4,13 +4,13 @@
 #include "data/failure.h"
 #include "data/summaries.h"
 
-#include <QDeadlineTimer>
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
-#include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using platform::DbConnection;
 using platform::DbError;
@@ -36,8 +36,10 @@ CashReading ReadCashBalance(DbConnection& db, QByteArray& stamp)
 }
 
 struct TillWatcher::Shared {
-    QMutex mutex;
-    QWaitCondition cashRead;
+    // The standard library's, not Qt's: a thread checker sees a wait let the
+    // lock go only inside code it instruments.
+    std::mutex mutex;
+    std::condition_variable cashRead;
     std::function<bool(DbConnection&)> cart;
     quint64 cartGeneration = 0;
     quint64 cashAsked = 0;
@@ -126,7 +128,7 @@ public:
     {
         bool summaries = false;
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             summaries = m_shared->cashSummaries;
         }
         CashReading r;
@@ -139,11 +141,11 @@ public:
             }
         }
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             m_shared->cash = r;
             m_shared->cashDone = m_shared->cashAsked;
         }
-        m_shared->cashRead.wakeAll();
+        m_shared->cashRead.notify_all();
     }
 
 signals:
@@ -246,7 +248,7 @@ private:
         std::function<bool(DbConnection&)> differs;
         quint64 generation = 0;
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             differs = m_shared->cart;
             generation = m_shared->cartGeneration;
         }
@@ -354,7 +356,7 @@ void TillWatcher::stop()
 
 void TillWatcher::watchCart(std::function<bool(DbConnection&)> differs)
 {
-    const QMutexLocker held(&m_shared->mutex);
+    const std::lock_guard held(m_shared->mutex);
     m_shared->cart = std::move(differs);
     ++m_shared->cartGeneration;
 }
@@ -368,7 +370,7 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
     // thread needs waking for it.
     if (!m_db->isOdbc())
         return ReadCashBalance(*m_db, m_cashStamp);
-    QMutexLocker held(&m_shared->mutex);
+    std::unique_lock held(m_shared->mutex);
     if (m_shared->cashDone != m_shared->cashAsked)
         return {};
     const quint64 asked = ++m_shared->cashAsked;
@@ -376,10 +378,10 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
     QMetaObject::invokeMethod(static_cast<Looker*>(m_looker), &Looker::readCash, Qt::QueuedConnection);
     // A server that did not answer the last look is asked, not waited for:
     // its answer shows at a later tick.
-    const QDeadlineTimer deadline(m_shared->answering ? waitMs : 0);
-    while (m_shared->cashDone < asked)
-        if (!m_shared->cashRead.wait(&m_shared->mutex, deadline))
-            return {};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_shared->answering ? waitMs : 0);
+    if (!m_shared->cashRead.wait_until(held, deadline, [&] { return m_shared->cashDone >= asked; }))
+        return {};
     return m_shared->cash;
 }
 
@@ -396,7 +398,7 @@ void TillWatcher::pause(bool paused)
 void TillWatcher::cartSeen(quint64 generation)
 {
     {
-        const QMutexLocker held(&m_shared->mutex);
+        const std::lock_guard held(m_shared->mutex);
         if (generation != m_shared->cartGeneration)
             return; // shown anew since
     }
