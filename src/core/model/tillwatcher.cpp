@@ -367,9 +367,10 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
         return {};
     // A file never holds the window: the stamp is read without waiting on
     // another workstation's lock, and the one row only after a commit. No
-    // thread needs waking for it.
+    // thread needs waking for it. The window's own write in progress is not
+    // a figure yet.
     if (!m_db->isOdbc())
-        return ReadCashBalance(*m_db, m_cashStamp);
+        return m_db->inTransaction() ? CashReading() : ReadCashBalance(*m_db, m_cashStamp);
     std::unique_lock held(m_shared->mutex);
     if (m_shared->cashDone != m_shared->cashAsked)
         return {};
