@@ -228,13 +228,48 @@ void MeasureServerSalesYear(Program& program, int size, Table& table)
     l->liTo->setValue(today);
     l->liPage->setListIndex(ledger::Sales);
     Wait(500);
+    // Read anew each time: a report left as it was shown would be kept.
     const Cost report = MedianOf([&] {
+        l->ClearReport();
         l->liPage_Click();
         PaintNow(l->liLedger);
     });
     table.row(figure::ServerSalesYear).at[size] = {
         report.wall,
         QStringLiteral("(till CPU %1, %2 lines)").arg(Shown(report.cpu, Unit::Time)).arg(l->liLedger->ListCount())};
+
+    // A sale's rows written, then the report left open shown again: it
+    // takes those rows. They go afterwards, so that the journal stays the
+    // one loaded.
+    platform::DbConnection& db = program.app->DbConn();
+    const qint64 last = db.GetValue(QStringLiteral("select max(ID) from cash")).toLongLong();
+    l->ClearReport();
+    l->liPage_Click();
+    qint64 next = last;
+    std::vector<Cost> shown;
+    for (int run = 0; run < kRuns; ++run) {
+        QStringList rows;
+        for (int i = 0; i < 20; ++i, ++next)
+            rows << QStringLiteral("(%1, 'Sale', '%2', 'I%3', 'Item number %4', 1000, 2, 'Pcs', 2000, 0)")
+                        .arg(next + 1)
+                        .arg(today.toString(Qt::ISODate))
+                        .arg(next % 1000, 5, 10, QLatin1Char('0'))
+                        .arg(next % 1000);
+        platform::DbTransaction tx(db);
+        db.Execute(QStringLiteral("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, "
+                                  "Debit, Credit) values ") +
+                   rows.join(QStringLiteral(", ")));
+        tx.commit();
+        shown.push_back(Take([&] {
+            l->liPage_Click();
+            PaintNow(l->liLedger);
+        }));
+    }
+    db.Execute(QStringLiteral("delete from cash where ID > %1").arg(last));
+    const Cost again = Median(shown);
+    table.row(figure::ServerSaleThenReport).at[size] = {
+        again.wall,
+        QStringLiteral("(till CPU %1, %2 lines)").arg(Shown(again.cpu, Unit::Time)).arg(l->liLedger->ListCount())};
 }
 
 } // namespace
@@ -247,6 +282,7 @@ void MeasureServer(const QString& folder, const QStringList& files, Table& table
         table.row(figure::ServerLogin).skipped = QStringLiteral("no mariadbd");
         table.row(figure::ServerLoginAgain).skipped = QStringLiteral("no mariadbd");
         table.row(figure::ServerSalesYear).skipped = QStringLiteral("no mariadbd");
+        table.row(figure::ServerSaleThenReport).skipped = QStringLiteral("no mariadbd");
         table.notes << QStringLiteral("The server's figure is left out: ") + missing;
         return;
     }

@@ -57,6 +57,7 @@ const QString ResidentBack = QStringLiteral("  above the size before the year wa
 const QString Recap = QStringLiteral("Daily recapitulation, one year, shown");
 const QString SalesYear = QStringLiteral("Sales report, one year, shown");
 const QString ServerSalesYear = QStringLiteral("Sales report, one year, on a MariaDB entry (wall time)");
+const QString ServerSaleThenReport = QStringLiteral("  shown again after a sale's 20 rows (wall time)");
 const QString StockMonth = QStringLiteral("Stock report, one month, shown");
 const QString StockYears = QStringLiteral("Stock report, ten years, shown");
 const QString CartLine = QStringLiteral("Cart line: code, Enter, quantity, Enter");
@@ -115,6 +116,7 @@ void DeclareFigures(Table& table)
     declare(figure::Recap, Unit::Time, {{B::Below, 0.3}, flat});
     declare(figure::SalesYear, Unit::Time, {{B::Below, 0.3}, flat});
     declare(figure::ServerSalesYear, Unit::Time, {{B::AtMost, 0.3}});
+    declare(figure::ServerSaleThenReport, Unit::Time, {{B::AtMost, 0.3}});
     declare(figure::StockMonth, Unit::Time, {{B::Below, 0.3}});
     declare(figure::StockYears, Unit::Time, {{B::Below, 1.0}});
     declare(figure::CartLine, Unit::Time, {{B::AtMost, 0.05}, flat});

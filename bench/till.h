@@ -12,7 +12,7 @@ namespace figure {
 extern const QString ColdStart, Login, NewLogin, FirstLogin, ServerLogin, ServerLoginAgain, ClockUnchanged,
     ClockAfterChange, Idle, IdleBeside, Refused, ServerIdle, ServerInventory, ServerContacts, ServerFirstF2, Inventory,
     Contacts, JournalMonth, JournalYear, JournalWhole, ResidentYear, ResidentLogout, ResidentBack, Recap, StockMonth,
-    StockYears, CartLine, Save, Sale, ServerSalesYear, ListPrintStep;
+    StockYears, CartLine, Save, Sale, ServerSalesYear, ServerSaleThenReport, ListPrintStep;
 }
 
 class fMain;

@@ -112,8 +112,8 @@ void CashierPanelView::StartSession()
 
 void CashierPanelView::SetRates(const QString& discount, const QString& tax)
 {
-    ciDiscount2->setText(discount);
-    ciTax->setText(tax);
+    ciDiscount2->setText(PercentFieldText(discount));
+    ciTax->setText(PercentFieldText(tax));
 }
 
 void CashierPanelView::SetBrowseEnabled(bool enabled)
@@ -177,6 +177,7 @@ void CashierPanelView::FillCiCharge()
     const QString action = GetAction();
     if (catalogue::ContactTable(action).isEmpty())
         return;
+    m_chargesStamp = ChargeNamesStamp(db(), action);
     // With no charge to put back, the names are read when the list is
     // first used: the login's window is painted before a hundred thousand
     // customers are read. Read after a logout, they are no more wanted.
@@ -368,7 +369,14 @@ void CashierPanelView::refreshCart()
     if (m_quiet)
         return;
     const quint64 filled = m_fills;
-    FillCiCharge();
+    // Most cart writes leave the charges offered as they were: the hundred
+    // thousand customers' names are then neither copied nor compared again,
+    // and the charge's handler does what giving the box the same rows does.
+    const QByteArray stamp = ChargeNamesStamp(db(), GetAction());
+    if (stamp.isEmpty() || stamp != m_chargesStamp)
+        FillCiCharge();
+    else if (!ciCharge->Text().isEmpty())
+        ciCharge_Click();
     // The charge's handlers refill the list when its text is put back; a
     // box left as it was (or an empty charge) does not.
     if (m_fills == filled)
@@ -587,12 +595,12 @@ void CashierPanelView::ciTotal_KeyDown(int& KeyCode, int)
 
 void CashierPanelView::ciDiscount_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciDiscount->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciQuantity_KeyPress(int& KeyAscii)
 {
-    KeyAscii = QuantityKey(KeyAscii, ciQuantity->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciSubtotal_KeyPress(int& KeyAscii)
@@ -686,12 +694,12 @@ void CashierPanelView::ciTax_Change()
 
 void CashierPanelView::ciDiscount2_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciDiscount2->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciTax_KeyPress(int& KeyAscii)
 {
-    KeyAscii = PercentKey(KeyAscii, ciTax->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void CashierPanelView::ciPay_Change()
@@ -814,6 +822,8 @@ void CashierPanelView::InsertTR(bool pay)
         refuse(QStringLiteral("Keranjang Belanja belum diisi"), ciCode);
         return;
     }
+    if (!FiguresRead({ciDiscount2, ciTax}))
+        return;
     tCount_Timer();
     const QString paidBefore = ciPay->Text();
     if (!pay) {

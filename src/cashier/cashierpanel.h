@@ -169,8 +169,9 @@ private:
     void markFigures();
     void orderTabs();
     void wire();
-    // After a write to the cart: the charge list, and through the charge's
-    // own handlers the cart list; the cart list directly for the empty charge.
+    // After a write to the cart: the charge list when its names changed, and
+    // through the charge's own handlers the cart list; the cart list
+    // directly for the empty charge.
     void refreshCart();
     // A write whose answer was lost, settled at last.
     void writeSettled(bool saved);
@@ -202,6 +203,8 @@ private:
     QList<cashier::CartLine> m_shown;
     QString m_shownAction, m_shownCharge;
     quint64 m_fills = 0;
+    // What the charge box was last given (cashier::ChargeNamesStamp).
+    QByteArray m_chargesStamp;
     // A tick written from the list or a warehouse typed in its box (the
     // panel already shows them), a save whose receipt and change window
     // still show the cart as it was: the cart's news waits.

@@ -253,7 +253,7 @@ void fCart::ciTotal_KeyDown(int& KeyCode, int)
 
 void fCart::ciDiscount_KeyPress(int& KeyAscii)
 {
-    KeyAscii = cashier::PercentKey(KeyAscii, ciDiscount->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void fCart::ciSubtotal_KeyPress(int& KeyAscii)
@@ -268,5 +268,5 @@ void fCart::ciTotal_KeyPress(int& KeyAscii)
 
 void fCart::ciQuantity_KeyPress(int& KeyAscii)
 {
-    KeyAscii = QuantityKey(KeyAscii, ciQuantity->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }

@@ -79,9 +79,10 @@ void fEdit::bClose_Click()
 // a price below 0).
 void fEdit::bSave_Click()
 {
-    bool ok = false;
-    const double q = ParseQuantity(iQuantity->Text(), &ok);
-    if (!ok || q <= 0) {
+    if (!FiguresRead({iQuantity}))
+        return;
+    const double q = QuantityOf(iQuantity->Text());
+    if (q <= 0) {
         MsgWarn(QStringLiteral("Jumlah belum diisi"), MsgTitleWarn);
         iQuantity->setFocus();
         return;
@@ -90,6 +91,7 @@ void fEdit::bSave_Click()
         return;
     LineEdit e;
     e.quantity = q;
+    bool ok = false;
     for (auto [field, value] : {std::pair{iSubtotal, &e.subtotal}, std::pair{iTotal, &e.total}}) {
         *value = ParseAmount(field->Text(), &ok);
         if (!ok) {
@@ -173,7 +175,7 @@ void fEdit::iSubtotal_KeyPress(int& KeyAscii)
 
 void fEdit::iQuantity_KeyPress(int& KeyAscii)
 {
-    KeyAscii = QuantityKey(KeyAscii, iQuantity->UnselectedText());
+    KeyAscii = FigureKey(KeyAscii);
 }
 
 void fEdit::iTotal_KeyPress(int& KeyAscii)

@@ -18,15 +18,6 @@ namespace cashier {
 using namespace platform;
 using namespace mMain;
 
-int PercentKey(int keyAscii, const QString& text)
-{
-    if (keyAscii == '.')
-        keyAscii = ',';
-    if (keyAscii == ',' && (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.'))))
-        return 0;
-    return NumericOnly(keyAscii, true);
-}
-
 bool NoNegativePrice(std::initializer_list<TextBox*> amounts)
 {
     for (TextBox* amount : amounts)
@@ -66,7 +57,7 @@ void ItemEntry::ciCode_Change()
         f.ciCategory->setText(item->category);
         f.ciName->setText(item->name);
         f.ciPrice->setText(FormatNumber(item->price));
-        f.ciDiscount->setText(Num(item->discount));
+        f.ciDiscount->setText(QuantityFieldText(item->discount));
         f.ciSatuan->setCaption(item->satuan);
         f.ciDiscountN->setText(DiscountAmountText(f.ciDiscount->Text(), f.ciPrice->Text()));
         f.ciSubtotal->setText(NetPriceText(f.ciPrice->Text(), f.ciDiscountN->Text()));
@@ -217,11 +208,13 @@ bool ItemEntry::AddLine(const QString& charge, bool discountPercent, const QList
         f.ciCode->setFocus();
         return false;
     }
-    // "00" is a quantity the operator typed on purpose; a lone comma or a
-    // pasted text is no quantity at all.
-    bool quantityRead = false;
-    const double quantity = ParseQuantity(f.ciQuantity->Text(), &quantityRead);
-    if (f.ciQuantity->Text() == QLatin1String("0") || !quantityRead) {
+    // The quantity and percent are read as their totals counted them while
+    // typing; a text that is no figure or could mean two is refused in
+    // words. "00" is a quantity the operator typed on purpose.
+    if (!FiguresRead({f.ciQuantity, f.ciDiscount}))
+        return false;
+    const double quantity = QuantityOf(f.ciQuantity->Text());
+    if (f.ciQuantity->Text() == QLatin1String("0") || f.ciQuantity->Text().trimmed().isEmpty()) {
         MsgWarn(QStringLiteral("Jumlah belum diisi"), MsgTitleWarn);
         f.ciQuantity->setFocus();
         return false;

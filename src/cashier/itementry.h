@@ -32,11 +32,6 @@ struct ItemFields {
     platform::ListBox* ciItems = nullptr;
 };
 
-// The key rule of a percent field: digits and one decimal separator, a
-// typed "." becoming "," as in the quantity fields. Returns the key to type
-// (0 refuses it).
-int PercentKey(int keyAscii, const QString& text);
-
 // Before a line is written: an amount below zero is refused with "Harga
 // tidak boleh negatif" and the focus on its field. The amount fields take
 // a minus sign (typed into the price, or pasted), and a negative line would

@@ -38,13 +38,13 @@ template <class Field> void DigitKeys(Field* field)
     field->events.KeyPress = [](int& KeyAscii) { KeyAscii = FigureKey(KeyAscii); };
 }
 
-// A quantity: digits and one decimal comma (QuantityKey), and a pasted
-// figure with a fraction is taken as written.
+// A quantity: the keys of a figure box (FigureKey), and a fraction typed or
+// pasted is taken as written; the box reader reads it, as FiguresRead does.
 template <class Field> void QuantityKeys(Field* field)
 {
     field->Figure = true;
     field->FigureDecimals = true;
-    field->events.KeyPress = [field](int& KeyAscii) { KeyAscii = QuantityKey(KeyAscii, field->UnselectedText()); };
+    field->events.KeyPress = [](int& KeyAscii) { KeyAscii = FigureKey(KeyAscii); };
 }
 
 // Enter moves the focus on to the next control of the window's tab order,

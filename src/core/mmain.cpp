@@ -100,15 +100,6 @@ int FigureKey(int keyAscii)
     return NumericOnly(keyAscii, true);
 }
 
-int QuantityKey(int keyAscii, const QString& text)
-{
-    if (keyAscii == '.')
-        keyAscii = ',';
-    if (keyAscii == ',' && text.contains(QLatin1Char(',')))
-        return 0;
-    return NumericOnly(keyAscii, true);
-}
-
 int UpperKey(int keyAscii)
 {
     if (keyAscii <= 0)
@@ -209,25 +200,18 @@ bool FiguresRead(std::initializer_list<platform::TextBox*> fields)
             continue;
         // A text that is no figure at all is told in the box's own words.
         const bool ownWords = fault == platform::FigureFault::NotAFigure && !box->FigureMessage.isEmpty();
-        MsgWarn(ownWords ? box->FigureMessage : FigureFaultText(fault), MsgTitleWarn);
+        MsgWarn(ownWords ? box->FigureMessage : platform::FigureFaultText(fault), MsgTitleWarn);
         box->setFocus();
         return false;
     }
     return true;
 }
 
-QString FigureFaultText(platform::FigureFault fault)
+bool FigureReadIfAny(platform::TextBox* box)
 {
-    switch (fault) {
-    case platform::FigureFault::Fraction:
-        return platform::OwnText("cFigureWhole", QStringLiteral("Angka harus bulat, tanpa desimal"));
-    case platform::FigureFault::Ambiguous:
-        return platform::OwnText("cFigureAmbiguous", QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
-    case platform::FigureFault::TooManyDigits: return platform::OwnText("cFigureTooLong", platform::FigureTooLong);
-    case platform::FigureFault::NotAFigure:
-    case platform::FigureFault::None: break;
-    }
-    return platform::OwnText("cNotAFigure", platform::NotAFigure);
+    if (platform::ReadBoxFigure(box->Text(), box->FigureDecimals).fault == platform::FigureFault::NotAFigure)
+        return true;
+    return FiguresRead({box});
 }
 
 QString UserNameForm(const QString& text)

@@ -60,14 +60,11 @@ int ConfigNumber(const QString& key);
 void FocusOn(QWidget* field);
 void FocusOff(QWidget* field);
 int NumericOnly(int keyAscii, bool allowComma);
-// The keys of a whole-amount box: digits, Backspace and both separators,
-// so that a mark typed is read (a thousands mark) or refused in words (a
-// decimal one), never dropped to turn "2,5" into 25.
+// The keys of a figure box (whole amounts, quantities, percents): digits,
+// Backspace and both separators, as typed, so that a mark is read where
+// the box's figure is read (the same keys, the same figure or refusal in
+// every box), never dropped to turn "2,5" into 25 nor turned into another.
 int FigureKey(int keyAscii);
-// The key rule of a quantity: a typed "." becomes ","; a second comma is
-// refused; then digits, Backspace and the comma pass. text is the field's
-// text without its selection. Returns the key to type (0 refuses it).
-int QuantityKey(int keyAscii, const QString& text);
 int UpperKey(int keyAscii);
 int ProperKey(int keyAscii, const QString& text);
 void FormatNumberBox(platform::TextBox* box);
@@ -83,8 +80,11 @@ bool FiguresFit(std::initializer_list<platform::TextBox*> fields);
 // and one in the other, more than 15 significant digits) is refused in
 // words with the focus on it, never taken as another number.
 bool FiguresRead(std::initializer_list<platform::TextBox*> fields);
+// FiguresRead of one box where a text that is no figure at all counts as
+// none (the caller's 0 or nothing): only a figure read wrongly is refused.
+bool FigureReadIfAny(platform::TextBox* box);
 // What the operator is told of a figure with that fault.
-QString FigureFaultText(platform::FigureFault fault);
+using platform::FigureFaultText;
 // The form a user name takes on leaving its box: the first character upper
 // case, the rest lower case.
 QString UserNameForm(const QString& text);

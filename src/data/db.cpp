@@ -35,27 +35,27 @@ int g_serverTimeoutS = 15;
 const char* const kTimeoutKeys[] = {"READ_TIMEOUT", "WRITE_TIMEOUT", "CONN_TIMEOUT"};
 } // namespace
 
-int DbConnection::busyTimeout()
+int DbCore::busyTimeout()
 {
     return g_busyTimeoutMs;
 }
 
-void DbConnection::setBusyTimeout(int ms)
+void DbCore::setBusyTimeout(int ms)
 {
     g_busyTimeoutMs = ms;
 }
 
-int DbConnection::serverTimeout()
+int DbCore::serverTimeout()
 {
     return g_serverTimeoutS;
 }
 
-void DbConnection::setServerTimeout(int seconds)
+void DbCore::setServerTimeout(int seconds)
 {
     g_serverTimeoutS = seconds;
 }
 
-QString DbConnection::withServerTimeouts(const QString& connectionText, int seconds, bool keepOwn)
+QString DbCore::withServerTimeouts(const QString& connectionText, int seconds, bool keepOwn)
 {
     // The text's own pairs, split at the semicolons outside braces (a
     // password in braces may hold one).
@@ -94,7 +94,9 @@ QString DbConnection::withServerTimeouts(const QString& connectionText, int seco
     return kept.join(QLatin1Char(';'));
 }
 
-DbConnection::DbConnection() : m_name(QStringLiteral("orv-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+DbCore::DbCore() : m_name(QStringLiteral("orv-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+
+DbCore::~DbCore() = default;
 
 DbConnection::~DbConnection()
 {
@@ -125,7 +127,7 @@ void DbConnection::Close()
     m_serverLimitS = 0;
 }
 
-bool DbConnection::isOpen() const
+bool DbCore::isOpen() const
 {
     // A server entry whose connection is lost stays open: its next statement
     // connects again.
@@ -289,18 +291,19 @@ void DbConnection::OpenOdbc(const QString& connectionText, int timeoutSeconds)
     }
 }
 
-void DbConnection::setUpSession()
+void DbCore::setUpSession()
 {
     // The session reads the program's SQL as the shared file does: '||'
     // joins text, a backslash is an ordinary character inside a literal,
     // and a grouped query may name columns it does not group by. The
     // character set is the driver's to choose (its Unicode calls carry any
     // text; the MariaDB driver refuses SET NAMES).
-    Execute(QStringLiteral("SET SESSION sql_mode='PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,NO_ENGINE_SUBSTITUTION'"));
-    m_serverSession = GetValue(QStringLiteral("select connection_id()")).toLongLong();
+    self().Execute(
+        QStringLiteral("SET SESSION sql_mode='PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,NO_ENGINE_SUBSTITUTION'"));
+    m_serverSession = self().GetValue(QStringLiteral("select connection_id()")).toLongLong();
 }
 
-void DbConnection::followServer(const QString& sql)
+void DbCore::followServer(const QString& sql)
 {
     if (!m_odbc || !m_lost || m_txDepth > 0)
         return;
@@ -311,7 +314,7 @@ void DbConnection::followServer(const QString& sql)
     reconnect(sql);
 }
 
-void DbConnection::reconnect(const QString& sql)
+void DbCore::reconnect(const QString& sql)
 {
     if (m_reconnectTried)
         throw DbError::lostConnection(m_lostText, sql, m_lostCode);
@@ -330,7 +333,7 @@ void DbConnection::reconnect(const QString& sql)
     setUpSession();
 }
 
-void DbConnection::spendReconnect()
+void DbCore::spendReconnect()
 {
     if (m_reconnectTried || !QCoreApplication::instance())
         return;
@@ -340,7 +343,7 @@ void DbConnection::spendReconnect()
     QTimer::singleShot(0, m_eventGuard.get(), [this] { m_reconnectTried = false; });
 }
 
-void DbConnection::lostAfterWaiting(qint64 waitedMs)
+void DbCore::lostAfterWaiting(qint64 waitedMs)
 {
     // A restarted server or a cut line fails at once; only a wait of about
     // the limit tells a server that does not answer.
@@ -348,7 +351,7 @@ void DbConnection::lostAfterWaiting(qint64 waitedMs)
         spendReconnect();
 }
 
-void DbConnection::followFile(const QString& sql)
+void DbCore::followFile(const QString& sql)
 {
     if (m_txDepth > 0)
         return;
@@ -364,16 +367,16 @@ void DbConnection::followFile(const QString& sql)
     const QString path = m_path;
     if (!QFileInfo(path).isFile())
         throw DbError::missingFile(path, sql);
-    Open(path, m_readOnly);
+    self().Open(path, m_readOnly);
 }
 
-void DbConnection::ensureOpen(const QString& sql) const
+void DbCore::ensureOpen(const QString& sql) const
 {
     if (!isOpen())
         throw DbError(OwnText("cNoDatabaseOpen", QStringLiteral("Belum ada database yang terbuka")), sql);
 }
 
-void* DbConnection::sqliteHandle() const
+void* DbCore::sqliteHandle() const
 {
     if (m_odbc || !QSqlDatabase::contains(m_name))
         return nullptr;

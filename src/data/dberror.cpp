@@ -1,7 +1,7 @@
 // A failed statement: the error raised and the words it carries for the
 // log, what a server's driver says of a statement it could not start, and
 // what a failure tells of the connection (gone) or the file (busy).
-#include "data/db.h"
+#include "data/dberror.h"
 
 #include "data/enginecodes.h"
 #include "data/failure.h"
@@ -89,7 +89,7 @@ QString DbError::text() const
     return logText(m_message, m_detail, m_sql, m_nativeCode);
 }
 
-QString DbConnection::driverWords(QString* code) const
+QString DbFailures::driverWords(QString* code) const
 {
     // The driver manager is already loaded with Qt's ODBC driver; it is
     // asked for the diagnostics of the connection handle (SQLGetDiagRec,
@@ -125,14 +125,14 @@ QString DbConnection::driverWords(QString* code) const
     return words.join(QStringLiteral("; "));
 }
 
-DbError DbConnection::engineError(const QString& text, const QString& sql, const QString& code) const
+DbError DbFailures::engineError(const QString& text, const QString& sql, const QString& code) const
 {
     if (!m_odbc && !m_path.isEmpty() && !QFileInfo(m_path).isFile())
         return DbError::missingFile(m_path, sql);
     return DbError::fromEngine(text, sql, code, m_odbc);
 }
 
-DbError DbConnection::failure(const QString& message, const QString& sql, const QString& code)
+DbError DbFailures::failure(const QString& message, const QString& sql, const QString& code)
 {
     if (m_txDepth > 0)
         m_txFailed = true;
@@ -156,7 +156,7 @@ DbError DbConnection::failure(const QString& message, const QString& sql, const 
 // wait the whole timeout again for the same lock, and the window would
 // answer once in many seconds. Until the event loop turns, statements fail
 // at once; the one message of the event says why.
-void DbConnection::waitNoLonger()
+void DbFailures::waitNoLonger()
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h || m_waitingNoLonger || !QCoreApplication::instance())

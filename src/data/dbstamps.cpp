@@ -117,7 +117,7 @@ QString writtenTable(const QString& sql)
 
 } // namespace
 
-QByteArray DbConnection::changeStamp()
+QByteArray DbStamps::changeStamp()
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h)
@@ -134,7 +134,7 @@ QByteArray DbConnection::changeStamp()
            QByteArray::number(data) + ':' + QByteArray::number(schema) + (moved ? ":moved" : "");
 }
 
-void DbConnection::countWrite(const QString& sql)
+void DbStamps::countWrite(const QString& sql)
 {
     const QString table = writtenTable(sql);
     if (!table.isEmpty())
@@ -153,7 +153,7 @@ void DbConnection::countWrite(const QString& sql)
     }
 }
 
-QByteArray DbConnection::appendStamp(const QString& table)
+QByteArray DbStamps::appendStamp(const QString& table)
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     qint64 data = 0, schema = 0;
@@ -163,7 +163,7 @@ QByteArray DbConnection::appendStamp(const QString& table)
            QByteArray::number(m_writesAnywhere) + ':' + QByteArray::number(m_rewrites.value(table.toLower()));
 }
 
-void DbConnection::keepNameStamp(QSet<QString> tables, std::function<bool(DbConnection&)> whole)
+void DbStamps::keepNameStamp(QSet<QString> tables, std::function<bool(DbConnection&)> whole)
 {
     m_stampTables = std::move(tables);
     m_stampWhole = std::move(whole);
@@ -171,7 +171,7 @@ void DbConnection::keepNameStamp(QSet<QString> tables, std::function<bool(DbConn
     m_nameStampSchema = m_nameStamp ? schemaVersion() : -1;
 }
 
-QByteArray DbConnection::tableStamp(const QString& table)
+QByteArray DbStamps::tableStamp(const QString& table)
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (m_nameStamp && m_stampTables.contains(table.toLower())) {
@@ -183,7 +183,7 @@ QByteArray DbConnection::tableStamp(const QString& table)
                 return QByteArray();
             if (schema != m_nameStampSchema) {
                 try {
-                    m_nameStamp = m_stampWhole && m_stampWhole(*this);
+                    m_nameStamp = m_stampWhole && m_stampWhole(self());
                 } catch (const DbError&) {
                     return QByteArray();
                 }
@@ -204,7 +204,7 @@ QByteArray DbConnection::tableStamp(const QString& table)
                 sqlite3_finalize(st);
             } else {
                 try {
-                    if (const auto row = PeekRow(QStringLiteral("select changes, origin from namestamp"));
+                    if (const auto row = self().PeekRow(QStringLiteral("select changes, origin from namestamp"));
                         row && row->size() == 2) {
                         changes = row->at(0);
                         origin = row->at(1).toString().toUtf8();
@@ -228,7 +228,7 @@ QByteArray DbConnection::tableStamp(const QString& table)
            QByteArray::number(m_writesAnywhere) + ':' + QByteArray::number(m_writes.value(table.toLower()));
 }
 
-qint64 DbConnection::schemaVersion()
+qint64 DbStamps::schemaVersion()
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h)

@@ -29,7 +29,7 @@ bool safeToRepeat(const QString& code, const QString& sql)
 }
 } // namespace
 
-void DbConnection::beforeStatement(const QString& sql)
+void DbStatements::beforeStatement(const QString& sql)
 {
     ensureOpen(sql);
     if (m_txDepth > 0 && !m_txFailed && !engineInTransaction())
@@ -41,7 +41,7 @@ void DbConnection::beforeStatement(const QString& sql)
     countWrite(sql);
 }
 
-void DbConnection::run(QSqlQuery& q, const QString& sql)
+void DbStatements::run(QSqlQuery& q, const QString& sql)
 {
     // Waiting on a server known not to answer would hold the window for
     // the whole limit and end the same way; a transaction already begun
@@ -69,7 +69,7 @@ void DbConnection::run(QSqlQuery& q, const QString& sql)
         throw failure(q.lastError().text(), sql, q.lastError().nativeErrorCode());
 }
 
-std::optional<QVector<QVariant>> DbConnection::PeekRow(const QString& sql)
+std::optional<QVector<QVariant>> DbStatements::PeekRow(const QString& sql)
 {
     // A file put back is opened again first: the handle below stays the one
     // the query runs on.
@@ -85,7 +85,7 @@ std::optional<QVector<QVariant>> DbConnection::PeekRow(const QString& sql)
     };
     std::unique_ptr<DbRecordset> rs;
     try {
-        rs = OpenRecordset(sql);
+        rs = self().OpenRecordset(sql);
     } catch (const DbError& e) {
         restore();
         // A lost server connection is made again by the next action, not
@@ -102,14 +102,14 @@ std::optional<QVector<QVariant>> DbConnection::PeekRow(const QString& sql)
     return row;
 }
 
-void DbConnection::Execute(const QString& sql)
+void DbStatements::Execute(const QString& sql)
 {
     followFile(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     run(q, sql);
 }
 
-QVariant DbConnection::GetValue(const QString& sql)
+QVariant DbStatements::GetValue(const QString& sql)
 {
     followFile(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-int DbConnection::TriggerCount(const QStringList& names, const QStringList& tables)
+int DbTables::TriggerCount(const QStringList& names, const QStringList& tables)
 {
     QStringList quoted;
     for (const QString& n : names)
@@ -36,14 +36,14 @@ const char* const kRowKey = "orv_row";
 
 } // namespace
 
-QString DbConnection::rowKey() const
+QString DbTables::rowKey() const
 {
     if (!m_odbc)
         return QStringLiteral("rowid");
     return m_rowKeys ? QString::fromLatin1(kRowKey) : QString();
 }
 
-bool DbConnection::hasTable(const QString& name)
+bool DbTables::hasTable(const QString& name)
 {
     if (!isOpen())
         return false;
@@ -56,7 +56,7 @@ bool DbConnection::hasTable(const QString& name)
 
 // The ODBC catalogue calls list every database of the server; the program
 // sees only the one it is connected to.
-QStringList DbConnection::tableNames()
+QStringList DbTables::tableNames()
 {
     ensureOpen(QString());
     if (!m_odbc)
@@ -69,7 +69,7 @@ QStringList DbConnection::tableNames()
     return out;
 }
 
-QStringList DbConnection::columnNames(const QString& table)
+QStringList DbTables::columnNames(const QString& table)
 {
     ensureOpen(QString());
     QStringList out;

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-bool DbConnection::engineInTransaction() const
+bool DbTransactions::engineInTransaction() const
 {
     if (auto* h = static_cast<sqlite3*>(sqliteHandle()))
         return sqlite3_get_autocommit(h) == 0;
@@ -22,7 +22,7 @@ bool DbConnection::engineInTransaction() const
     return m_txDepth > 0 && !m_txFailed;
 }
 
-int DbConnection::control(const char* statement, QString* error, QString* code)
+int DbTransactions::control(const char* statement, QString* error, QString* code)
 {
     if (auto* h = static_cast<sqlite3*>(sqliteHandle())) {
         const int rc = sqlite3_exec(h, statement, nullptr, nullptr, nullptr);
@@ -55,7 +55,7 @@ int DbConnection::control(const char* statement, QString* error, QString* code)
     return 1;
 }
 
-void DbConnection::Begin()
+void DbTransactions::Begin()
 {
     const QString begin = m_odbc ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN IMMEDIATE");
     ensureOpen(begin);
@@ -73,7 +73,7 @@ void DbConnection::Begin()
     if (m_odbc) {
         // Writers on the server take turns, as they do on a shared file:
         // one named lock for the whole database, held to the end.
-        const QVariant got = GetValue(
+        const QVariant got = self().GetValue(
             QStringLiteral("select get_lock(concat('orv-write-', database()), %1)").arg(qMax(1, busyTimeout() / 1000)));
         if (got.toInt() != 1)
             throw DbError(
@@ -89,7 +89,7 @@ void DbConnection::Begin()
     m_txFailed = false;
 }
 
-void DbConnection::Commit()
+void DbTransactions::Commit()
 {
     if (m_txDepth == 0)
         throw DbError(OwnText("cNoTransaction", QStringLiteral("Tidak ada transaksi yang terbuka")),
@@ -133,7 +133,7 @@ void DbConnection::Commit()
                   QStringLiteral("COMMIT"), code, error);
 }
 
-void DbConnection::Rollback()
+void DbTransactions::Rollback()
 {
     if (m_txDepth == 0)
         return;
@@ -151,12 +151,17 @@ void DbConnection::Rollback()
     }
 }
 
-void DbConnection::releaseWriteLock()
+void DbTransactions::releaseWriteLock()
 {
     if (!m_odbc || !isOpen())
         return;
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.exec(QStringLiteral("do release_lock(concat('orv-write-', database()))"));
+}
+
+DbTransaction::DbTransaction(DbConnection& db) : m_db(db)
+{
+    m_db.Begin();
 }
 
 DbTransaction::~DbTransaction()

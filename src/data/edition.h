@@ -16,7 +16,7 @@ class DbConnection;
 // The edition of the schema this program makes and reads. Whatever changes
 // what the upgrade builds (a kept table, a trigger's rule, a table of the
 // login's) raises it by one, and the upgrade's steps build the change.
-constexpr int kSchemaEdition = 2;
+constexpr int kSchemaEdition = 3;
 
 // "ORVN": the file is this program's.
 constexpr int kApplicationId = 0x4F52564E;

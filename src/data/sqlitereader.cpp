@@ -187,7 +187,7 @@ private:
 // A query on the program's own engine is read straight from it: through
 // Qt's driver every cell is cached and copied twice, which a month's
 // journal feels.
-std::unique_ptr<DbRowSource> DbConnection::readSqlite(void* handle, const QString& sql, QStringList& names)
+std::unique_ptr<DbRowSource> DbReader::readSqlite(void* handle, const QString& sql, QStringList& names)
 {
     auto* h = static_cast<sqlite3*>(handle);
     const QByteArray text = translate(sql, false).toUtf8();
@@ -212,7 +212,7 @@ std::unique_ptr<DbRowSource> DbConnection::readSqlite(void* handle, const QStrin
     return std::make_unique<SqliteRows>(st, fail);
 }
 
-std::unique_ptr<DbRecordset> DbConnection::readQuery(const QString& sql, bool walked)
+std::unique_ptr<DbRecordset> DbReader::readQuery(const QString& sql, bool walked)
 {
     followFile(sql);
     QStringList names;
@@ -294,13 +294,13 @@ QByteArrayView DbScanRow::text(int column) const
     return t ? QByteArrayView(t, sqlite3_value_bytes(v)) : QByteArrayView();
 }
 
-DbError DbConnection::sqliteFailure(void* handle, const QString& sql)
+DbError DbReader::sqliteFailure(void* handle, const QString& sql)
 {
     auto* h = static_cast<sqlite3*>(handle);
     return failure(QString::fromUtf8(sqlite3_errmsg(h)), sql, QString::number(sqlite3_extended_errcode(h)));
 }
 
-void* DbConnection::prepareSqlite(void* handle, const QString& sql, const QByteArray& text)
+void* DbReader::prepareSqlite(void* handle, const QString& sql, const QByteArray& text)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(static_cast<sqlite3*>(handle), text.constData(), int(text.size()), &st, nullptr) !=
@@ -343,8 +343,8 @@ void scanFinal(sqlite3_context* context)
 
 } // namespace
 
-bool DbConnection::ScanRows(const QString& table, const QStringList& columns,
-                            const std::function<void(const DbScanRow&)>& row, const QString& where)
+bool DbReader::ScanRows(const QString& table, const QStringList& columns,
+                        const std::function<void(const DbScanRow&)>& row, const QString& where)
 {
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h)
@@ -383,7 +383,7 @@ bool DbConnection::ScanRows(const QString& table, const QStringList& columns,
     return true;
 }
 
-void* DbConnection::prepareOnFile(const QString& sql)
+void* DbReader::prepareOnFile(const QString& sql)
 {
     followFile(sql);
     auto* h = static_cast<sqlite3*>(sqliteHandle());
@@ -393,7 +393,7 @@ void* DbConnection::prepareOnFile(const QString& sql)
     return prepareSqlite(h, sql, translate(sql, false).toUtf8());
 }
 
-bool DbConnection::ExecuteEach(const QString& sql, const QVector<QVector<QVariant>>& rows)
+bool DbReader::ExecuteEach(const QString& sql, const QVector<QVector<QVariant>>& rows)
 {
     auto* st = static_cast<sqlite3_stmt*>(prepareOnFile(sql));
     if (!st)
@@ -425,7 +425,7 @@ bool DbConnection::ExecuteEach(const QString& sql, const QVector<QVector<QVarian
     return true;
 }
 
-bool DbConnection::ReadWholeNumbers(const QString& sql, std::vector<qint64>& out)
+bool DbReader::ReadWholeNumbers(const QString& sql, std::vector<qint64>& out)
 {
     auto* st = static_cast<sqlite3_stmt*>(prepareOnFile(sql));
     if (!st)
@@ -441,7 +441,7 @@ bool DbConnection::ReadWholeNumbers(const QString& sql, std::vector<qint64>& out
     return true;
 }
 
-bool DbConnection::ReadRows(const QString& sql, const std::function<void(const DbScanRow&)>& row)
+bool DbReader::ReadRows(const QString& sql, const std::function<void(const DbScanRow&)>& row)
 {
     auto* st = static_cast<sqlite3_stmt*>(prepareOnFile(sql));
     if (!st)
@@ -455,12 +455,12 @@ bool DbConnection::ReadRows(const QString& sql, const std::function<void(const D
     return true;
 }
 
-std::unique_ptr<DbRecordset> DbConnection::OpenRecordset(const QString& sql)
+std::unique_ptr<DbRecordset> DbReader::OpenRecordset(const QString& sql)
 {
     return readQuery(sql, false);
 }
 
-std::unique_ptr<DbRecordset> DbConnection::OpenCursor(const QString& sql)
+std::unique_ptr<DbRecordset> DbReader::OpenCursor(const QString& sql)
 {
     return readQuery(sql, true);
 }

@@ -309,6 +309,19 @@ FigureReading ReadBoxFigure(const QString& text, bool decimals)
     return {v == 0 ? 0 : v, FigureFault::None};
 }
 
+QString FigureFaultText(FigureFault fault)
+{
+    switch (fault) {
+    case FigureFault::Fraction: return OwnText("cFigureWhole", QStringLiteral("Angka harus bulat, tanpa desimal"));
+    case FigureFault::Ambiguous:
+        return OwnText("cFigureAmbiguous", QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
+    case FigureFault::TooManyDigits: return OwnText("cFigureTooLong", FigureTooLong);
+    case FigureFault::NotAFigure:
+    case FigureFault::None: break;
+    }
+    return OwnText("cNotAFigure", NotAFigure);
+}
+
 QString Num(double value)
 {
     if (!std::isfinite(value))

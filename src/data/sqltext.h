@@ -44,6 +44,13 @@ double ParseAmount(const QString& text, bool* ok = nullptr);
 // grouping. Strict as ParseAmount.
 double ParseQuantity(const QString& text, bool* ok = nullptr);
 
+// What a figure field says when a typed or pasted figure has no room in it,
+// and what a write says of a computed figure that does not fit its field.
+inline const QString FigureTooLong = QStringLiteral("Angka terlalu panjang");
+// What a figure field without words of its own says of a pasted text that
+// its keys would turn into another number.
+inline const QString NotAFigure = QStringLiteral("Angka tidak sah");
+
 // What a figure field takes besides digits.
 struct FigureRule {
     bool decimals = false; // a fraction
@@ -93,6 +100,9 @@ struct FigureReading {
     FigureFault fault = FigureFault::None;
 };
 FigureReading ReadBoxFigure(const QString& text, bool decimals);
+// What the operator is told of a figure with that fault, in the language in
+// use: the same words for a figure typed, pasted or found at a write.
+QString FigureFaultText(FigureFault fault);
 // "#,##0": whole units after the rounding rule, with the display locale's
 // group separator.
 QString FormatAmount(double value);

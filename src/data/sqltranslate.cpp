@@ -204,7 +204,7 @@ void AddJoinFunction(sqlite3* handle)
                                nullptr, nullptr, nullptr);
 }
 
-QString DbConnection::translate(const QString& sql, bool odbc)
+QString DbStatements::translate(const QString& sql, bool odbc)
 {
     if (!sql.contains(QLatin1Char('&')))
         return sql;

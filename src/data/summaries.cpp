@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/edition.h"
 #include "data/failure.h"
+#include "data/journaledits.h"
 #include "data/owntext.h"
 #include "data/serverschema.h"
 #include "data/sqltext.h"
@@ -618,6 +619,8 @@ const QVector<SummaryStep>& steps()
          [](DbConnection& db, const std::function<void(double)>& progress) { BuildCashDays(db, progress); },
          "cBuildCashDays"},
         {QStringLiteral("Menyiapkan tanda penyimpanan"), writeTokensWhole, buildWriteTokens, "cBuildWriteTokens"},
+        {QStringLiteral("Menyiapkan tanda perubahan jurnal"), JournalEditsComplete, BuildJournalEdits,
+         "cBuildJournalEdits"},
     };
     return list;
 }

@@ -97,7 +97,7 @@ bool FetchBlocks(void* stmt, QStringList& rows)
 
 } // namespace
 
-QStringList DbConnection::ReadTexts(const QString& sql)
+QStringList DbReader::ReadTexts(const QString& sql)
 {
     QStringList rows;
     const bool inPlace = ReadRows(sql, [&rows](const DbScanRow& row) {

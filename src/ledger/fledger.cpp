@@ -131,6 +131,7 @@ void fLedger::wire()
         DigitKeys(t);
     // A quantity may be a fraction ("1,5" kg), as the journal keeps it.
     QuantityKeys(iQuantity);
+    iQuantity->FigureMessage = QStringLiteral("Quantity belum diisi");
 
     bWarehouse->Click = [this] { bWarehouse_Click(); };
     bCharge->Click = [this] { bCharge_Click(); };
@@ -435,7 +436,11 @@ ledger::JournalEntry fLedger::entry() const
     e.code = iCode->Text();
     e.name = iName->Text();
     e.price = iPrice->Text();
-    e.quantity = iQuantity->Text();
+    // The quantity as its box reads it, in a text every later reader of the
+    // row takes as that figure ("1,000" where a comma groups is a thousand).
+    const platform::FigureReading quantity = platform::ReadBoxFigure(iQuantity->Text(), true);
+    e.quantity =
+        quantity.fault == platform::FigureFault::None ? cashier::QuantityFieldText(quantity.value) : iQuantity->Text();
     e.unit = iUnit->Caption();
     e.total = iTotal->Text();
     return e;
@@ -443,22 +448,24 @@ ledger::JournalEntry fLedger::entry() const
 
 void fLedger::bSave_Click()
 {
-    if (!FiguresRead({iPrice, iTotal}))
+    if (!FiguresRead({iQuantity, iPrice, iTotal}))
         return;
+    const QString mode = Caption();
+    const bool rewrite = mode == QLatin1String("Edit") || mode == QLatin1String("Ubah");
     const ledger::JournalEntry e = entry();
-    const ledger::EntryProblem problem = ledger::CheckEntry(e);
+    const ledger::EntryProblem problem = ledger::CheckEntry(e, rewrite ? &Loaded : nullptr);
     if (problem != ledger::EntryProblem::None) {
         MsgWarn(ledger::ProblemMessage(problem), MsgTitleWarn);
         switch (problem) {
         case ledger::EntryProblem::NoAction: iAction->setFocus(); break;
         case ledger::EntryProblem::NoQuantity:
         case ledger::EntryProblem::Negative: iQuantity->setFocus(); break;
+        case ledger::EntryProblem::TotalDisagrees: iTotal->setFocus(); break;
         default: iCode->setFocus(); break;
         }
         return;
     }
 
-    const QString mode = Caption();
     App& a = app();
     if (mode == QLatin1String("Add") || mode == QLatin1String("Tambah")) {
         Write(WriteKind{NewsJournal, ledger::EntryKey(e)},
@@ -468,15 +475,38 @@ void fLedger::bSave_Click()
         iCode->setText(QString());
         iDescription->setText(QString());
         iAction->setFocus();
-    } else if (mode == QLatin1String("Edit") || mode == QLatin1String("Ubah")) {
-        const bool written = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
-            return ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e);
+    } else if (rewrite) {
+        ledger::StoredJournalRow now;
+        const ledger::Rewrite outcome = Write(WriteKind{NewsJournal, ledger::EntryKey(e)}, [&](DbConnection& db) {
+            const ledger::Rewrite o = ledger::RewriteJournalEntry(db, a.DbKind, Loaded, e, &now);
+            // The journal shown behind the dialog shows the row as it is now.
+            if (o == ledger::Rewrite::Changed)
+                TellAlso(NewsJournal);
+            return o;
         });
-        RewriteRefused = !written;
-        bClose_Click();
-        if (!written)
-            MsgWarn(ledger::GoneMessage(Loaded.id), MsgTitleWarn);
+        if (outcome == ledger::Rewrite::Changed)
+            rewriteChanged(now);
+        else
+            rewriteDone(outcome == ledger::Rewrite::Saved ? QString() : ledger::GoneMessage(Loaded.id));
     }
+}
+
+void fLedger::rewriteChanged(const ledger::StoredJournalRow& now)
+{
+    if (const QString refusal = ledger::RewriteRefusal(now); !refusal.isEmpty())
+        return rewriteDone(refusal);
+    // What was typed stays for the operator to save again, knowingly: the
+    // next save compares with the row as it is now.
+    Loaded = now;
+    MsgWarn(ledger::ChangedMessage(now.id), MsgTitleWarn);
+}
+
+void fLedger::rewriteDone(const QString& refusal)
+{
+    RewriteRefused = !refusal.isEmpty();
+    bClose_Click();
+    if (RewriteRefused)
+        MsgWarn(refusal, MsgTitleWarn);
 }
 
 void fLedger::bClose_Click()

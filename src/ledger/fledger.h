@@ -52,8 +52,8 @@ public:
 
     // The journal row a rewrite writes, as it was loaded (set by LoadRow).
     ledger::StoredJournalRow Loaded;
-    // The last rewrite found the row changed or replaced at another till
-    // since it was loaded, and wrote nothing.
+    // The last rewrite found the row gone or replaced at another till, or
+    // no longer one the dialog can rewrite, and wrote nothing.
     bool RewriteRefused = false;
 
     platform::Label *cAction, *cDate, *cWarehouse, *cCharge, *cCode, *cDescription, *cSubtotal, *cQuantity, *cTotal,
@@ -77,6 +77,12 @@ private:
     // The item fields as a code that finds nothing leaves them.
     void clearItem();
     ledger::JournalEntry entry() const;
+    // A rewrite that found the row rewritten at another till: the dialog
+    // stays with what was typed; a row the dialog cannot rewrite closes it.
+    void rewriteChanged(const ledger::StoredJournalRow& now);
+    // A rewrite that wrote the row, or was refused with those words (the
+    // row gone): the dialog closes.
+    void rewriteDone(const QString& refusal);
 
     // The window is up: a modal window closing over it activates it again,
     // and the field that window handed the focus keeps it.

@@ -392,13 +392,13 @@ void LedgerPanelView::lbEdit_Click()
     if (id == 0 || !f)
         return;
     DbConnection& db = app().DbConn();
-    // A row deleted at another till, or whose ID went to a row written
-    // there since, is told and left as it is; so is one the dialog cannot
-    // represent. The view then shows the journal as it is now.
+    // A row changed or deleted at another till, or whose ID went to a row
+    // written there since, is told and left as it is; so is one the dialog
+    // cannot represent. The view then shows the journal as it is now.
     const std::optional<ledger::StoredJournalRow> row =
         ledger::JournalRowShown(db, id, selectedLine(), m_warehouseShown) ? ledger::ReadJournalRow(db, id)
                                                                           : std::nullopt;
-    const QString refusal = row ? ledger::RewriteRefusal(*row) : ledger::GoneMessage(id);
+    const QString refusal = row ? ledger::RewriteRefusal(*row) : ledger::NotAsShownMessage(db, id, selectedLine());
     if (!refusal.isEmpty()) {
         mMain::MsgWarn(refusal, mMain::MsgTitleWarn);
         liPage_Click();
@@ -430,7 +430,7 @@ void LedgerPanelView::lbDelete_Click()
         return ledger::DeleteJournalRow(db, id, selectedLine(), m_warehouseShown);
     });
     if (!deleted) {
-        mMain::MsgWarn(ledger::GoneMessage(id), mMain::MsgTitleWarn);
+        mMain::MsgWarn(ledger::NotAsShownMessage(app().DbConn(), id, selectedLine()), mMain::MsgTitleWarn);
         liPage_Click();
     }
 }

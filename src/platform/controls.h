@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "data/rowsource.h"
+#include "data/sqltext.h"
 #include "data/textcells.h"
 
 namespace platform {
@@ -78,13 +79,6 @@ bool isWindowKey(const QKeyEvent* e);
 // The background colour of an input field.
 void setBackColor(QWidget* w, const QColor& c);
 QColor backColor(const QWidget* w);
-
-// What a figure field says when a typed or pasted figure has no room in it,
-// and what a write says of a computed figure that does not fit its field.
-inline const QString FigureTooLong = QStringLiteral("Angka terlalu panjang");
-// What a figure field without words of its own says of a pasted text that
-// its keys would turn into another number.
-inline const QString NotAFigure = QStringLiteral("Angka tidak sah");
 
 // A field's text as a typed key meets it: the selection, which the key
 // replaces, left out.

@@ -125,7 +125,7 @@ void tellFigureRefused(const QString& why)
 
 void tellFigureTooLong()
 {
-    tellFigureRefused(OwnText("cFigureTooLong", FigureTooLong));
+    tellFigureRefused(FigureFaultText(FigureFault::TooManyDigits));
 }
 
 namespace {
@@ -252,13 +252,20 @@ void typeFigureIn(const Intake& in, const QString& pasted)
     const QString meant = figureSpan(pasted);
     if (meant.isEmpty())
         return; // no digit: nothing the keys would keep
-    const QString notAFigure = in.notAFigure.isEmpty() ? OwnText("cNotAFigure", NotAFigure) : in.notAFigure;
+    const QString notAFigure = in.notAFigure.isEmpty() ? FigureFaultText(FigureFault::NotAFigure) : in.notAFigure;
     const FigureRule rule{in.decimals, true};
     const Before was = before(edit);
+    // A figure the reader refuses for a reason of its own (a fraction where
+    // whole figures go, "1.000" that is a thousand or one, more digits than
+    // a number keeps) is told that reason, where the box's own words would
+    // say it is empty.
+    const FigureFault fault =
+        hasControlCharacter(meant) ? FigureFault::NotAFigure : ReadBoxFigure(meant, in.decimals).fault;
     const std::optional<Figure> figure =
-        hasControlCharacter(meant) ? std::nullopt : ReadFigure(meant, rule, FigureSource::Written);
+        fault == FigureFault::None ? ReadFigure(meant, rule, FigureSource::Written) : std::nullopt;
     if (!figure) {
-        tellFigureRefused(notAFigure);
+        tellFigureRefused(fault == FigureFault::None || fault == FigureFault::NotAFigure ? notAFigure
+                                                                                         : FigureFaultText(fault));
         return;
     }
     QPointer<QLineEdit> guard(edit);
@@ -272,7 +279,7 @@ void typeFigureIn(const Intake& in, const QString& pasted)
     }
     QString refusal;
     if (overflow || edit->text().size() > in.maxLength)
-        refusal = OwnText("cFigureTooLong", FigureTooLong);
+        refusal = FigureFaultText(FigureFault::TooManyDigits);
     else if (const std::optional<Figure> kept = ReadFigure(typed, rule, FigureSource::Field);
              !kept || kept->value != figure->value)
         refusal = notAFigure;

@@ -56,6 +56,7 @@ fInOut::fInOut(stock::Side side)
     mMain::EnterSendsTab(this, iDescription);
     iQuantity->events.KeyDown = [this](int& k, int s) { iQuantity_KeyDown(k, s); };
     mMain::QuantityKeys(iQuantity);
+    iQuantity->FigureMessage = QStringLiteral("Jumlah belum diisi");
     bBrowse->Click = [this] { bBrowse_Click(); };
     // The picker lists this dialog's items table whatever the cashier's action.
     m_codeTarget =
@@ -134,11 +135,13 @@ void fInOut::bSave_Click()
         iCode->setFocus();
         return;
     }
-    // The quantity is kept as typed (a decimal comma stays), but only a
-    // number is kept: anything else is stored as no quantity.
+    if (!mMain::FigureReadIfAny(iQuantity))
+        return;
+    // The quantity is kept in the form the column has always held, but only
+    // a figure is kept: anything else is stored as no quantity.
     bool ok = false;
-    stock::TypedQuantity(iQuantity->Text(), &ok);
-    const QString quantity = ok ? iQuantity->Text().trimmed() : QString();
+    const double typed = stock::TypedQuantity(iQuantity->Text(), &ok);
+    const QString quantity = ok ? stock::RecipeQuantityText(typed) : QString();
     fDetail* detail = DetailWindow();
     const QString stockCode = detail ? catalogue::Stored(detail->iCode->Text()) : QString();
     const QString entry = QStringList{QStringLiteral("link"), stockCode, code, quantity}.join(QLatin1Char('|'));

@@ -44,6 +44,7 @@ fIO::fIO() : Form(QStringLiteral("fIO"), QStringLiteral("Tambah"))
     mMain::UpperKeys(iCode);
     mMain::ProperKeys(iDescription);
     mMain::QuantityKeys(iQuantity);
+    iQuantity->FigureMessage = QStringLiteral("Jumlah belum diisi");
     mMain::ProperKeys(iUnit);
     iUnit->events.KeyDown = [this](int& k, int s) { iUnit_KeyDown(k, s); };
     bSave->Click = [this] { bSave_Click(); };
@@ -87,6 +88,8 @@ void fIO::bSave_Click()
         iDescription->setFocus();
         return;
     }
+    if (!mMain::FigureReadIfAny(iQuantity))
+        return;
     // An empty quantity, or one that is no number, opens the item at 0.
     bool ok = false;
     const double opening = stock::TypedQuantity(iQuantity->Text(), &ok);

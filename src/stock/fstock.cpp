@@ -52,6 +52,7 @@ fStock::fStock() : Form(QStringLiteral("fStock"), QStringLiteral("Stok"))
     iStock->events.KeyDown = [this](int& k, int s) { iStock_KeyDown(k, s); };
     iQuantity->Change = [this] { iQuantity_Change(); };
     mMain::QuantityKeys(iQuantity);
+    iQuantity->FigureMessage = QStringLiteral("Jumlah belum diisi");
     bPlus->Click = [this] { bPlus_Click(); };
     bMin->Click = [this] { bMin_Click(); };
     bAdd->Click = [this] { bAdd_Click(); };
@@ -127,6 +128,8 @@ void fStock::iQuantity_Change()
 void fStock::correct(bool add)
 {
     if (iStock->ListIndex() < 2 || iStock->List(iStock->ListIndex()).isEmpty())
+        return;
+    if (!mMain::FiguresRead({iQuantity}))
         return;
     // A lone comma or pasted text is no amount, the same as 0.
     const double amount = stock::TypedQuantity(iQuantity->Text());

@@ -241,7 +241,7 @@ private slots:
             QCOMPARE(e->iSubtotal->Text(), QString("9,000"));
             QCOMPARE(e->iUnit->Caption(), QString("Pcs"));
             retype(e->iQuantity, "2.5");
-            QCOMPARE(e->iQuantity->Text(), QString("2,5"));
+            QCOMPARE(e->iQuantity->Text(), QString("2.5"));
             QCOMPARE(e->iTotal->Text(), QString("22,500"));
             QTest::keyClick(e->iQuantity, Qt::Key_Return);
         };

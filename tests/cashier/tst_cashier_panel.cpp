@@ -152,12 +152,12 @@ private slots:
         QCOMPARE(p->ciTotalCart->Text(), QStringLiteral("114,000"));
 
         // A catalogue discount: 25,000 at 10 % gives 2,500 off; a typed
-        // quantity with a point becomes a comma.
+        // quantity keeps its point.
         type(p->ciCode, QStringLiteral("KSGA"));
         QCOMPARE(p->ciDiscountN->Text(), QStringLiteral("2,500"));
         QCOMPARE(p->ciSubtotal->Text(), QStringLiteral("22,500"));
-        clearAndType(p->ciQuantity, QStringLiteral("1.5."));
-        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1,5"));
+        clearAndType(p->ciQuantity, QStringLiteral("1.5"));
+        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1.5"));
         QCOMPARE(p->ciTotal->Text(), QStringLiteral("33,750"));
         // A typed net price drops the discount and becomes the price.
         clearAndType(p->ciSubtotal, QStringLiteral("20000"));
@@ -405,13 +405,13 @@ private slots:
         p->FillCiCart();
         clearAndType(p->ciTax, QStringLiteral("0"));
         clearAndType(p->ciDiscount2, QStringLiteral("7.5"));
-        QCOMPARE(p->ciDiscount2->Text(), QStringLiteral("7,5"));
+        QCOMPARE(p->ciDiscount2->Text(), QStringLiteral("7.5"));
         QCOMPARE(GetConfig(QStringLiteral("Discount")), QStringLiteral("7.5"));
         p->tCount_Timer();
         QCOMPARE(p->ciDiscount2N->Text(), QStringLiteral("-3,300"));
         QCOMPARE(p->ciTotal2->Caption(), QStringLiteral("40,700"));
-        // One separator only, within the three characters.
-        clearAndType(p->ciTax, QStringLiteral("2,.5"));
+        // A decimal comma, stored in canonical form.
+        clearAndType(p->ciTax, QStringLiteral("2,5"));
         QCOMPARE(p->ciTax->Text(), QStringLiteral("2,5"));
         QCOMPARE(GetConfig(QStringLiteral("Tax")), QStringLiteral("2.5"));
 
@@ -419,7 +419,7 @@ private slots:
         type(p->ciCode, QStringLiteral("ESP"));
         QCOMPARE(p->ciPrice->Text(), QStringLiteral("18,000"));
         clearAndType(p->ciDiscount, QStringLiteral("2.5"));
-        QCOMPARE(p->ciDiscount->Text(), QStringLiteral("2,5"));
+        QCOMPARE(p->ciDiscount->Text(), QStringLiteral("2.5"));
         QCOMPARE(p->ciDiscountN->Text(), QStringLiteral("450"));
         QCOMPARE(p->ciSubtotal->Text(), QStringLiteral("17,550"));
     }

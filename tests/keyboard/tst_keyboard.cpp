@@ -214,7 +214,7 @@ private slots:
             key(st->iQuantity, Qt::Key_A, Qt::ControlModifier);
             QCOMPARE(st->iQuantity->selectedText(), QStringLiteral("1"));
             type(st->iQuantity, QStringLiteral("2.5"));
-            QCOMPARE(st->iQuantity->Text(), QStringLiteral("2,5"));
+            QCOMPARE(st->iQuantity->Text(), QStringLiteral("2.5"));
             QTest::mouseClick(st->bPlus, Qt::LeftButton);
             // A comma typed over a selection that holds the comma.
             st->iQuantity->setFocus();
@@ -322,7 +322,7 @@ private slots:
         setClipboard(QStringLiteral("1.5"));
         key(p->ciQuantity, Qt::Key_A, Qt::ControlModifier);
         key(p->ciQuantity, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1,5"));
+        QCOMPARE(p->ciQuantity->Text(), QStringLiteral("1.5"));
 
         // The context menu's Paste, and a drop from another program.
         setClipboard(QStringLiteral("7a"));
@@ -363,7 +363,7 @@ private slots:
     }
 
     // A pasted figure is the figure written or refused whole, in the
-    // field's words: the price takes whole figures in either convention, the
+    // reader's words, the field's for no figure: the price takes whole figures in either convention, the
     // quantity a fraction; a line break or NUL inside is no figure.
     void pastedFiguresAreReadAsWritten()
     {
@@ -375,18 +375,21 @@ private slots:
             key(box, Qt::Key_A, Qt::ControlModifier);
             key(box, Qt::Key_V, Qt::ControlModifier);
         };
-        for (const QString& other : {QStringLiteral("1,000,000.50"), QStringLiteral("18.000,50"), QStringLiteral("1,5"),
-                                     QStringLiteral("12\n34"), QStringLiteral("12") + QChar(0) + QStringLiteral("34"),
-                                     QStringLiteral("1e308")}) {
+        for (const QString& other :
+             {QStringLiteral("1,000,000.50"), QStringLiteral("18.000,50"), QStringLiteral("1,5"),
+              QStringLiteral("1.000"), QStringLiteral("1234567890123456"), QStringLiteral("12\n34"),
+              QStringLiteral("12") + QChar(0) + QStringLiteral("34"), QStringLiteral("1e308")}) {
             paste(p->ciPrice, other);
             QCOMPARE(p->ciPrice->Text(), price);
-            QCOMPARE(prompts(), QStringList{QStringLiteral("Harga belum diisi")});
-            fx->ui->clear();
         }
+        const QString whole = "Angka harus bulat, tanpa desimal", own = "Harga belum diisi",
+                      unclear = "Angka tidak jelas: pemisah ribuan atau desimal?";
+        QCOMPARE(prompts(), (QStringList{whole, whole, whole, unclear, "Angka terlalu panjang", own, own, own}));
+        fx->ui->clear();
         paste(p->ciPrice, QStringLiteral("Rp 1.000.000"));
         QCOMPARE(p->ciPrice->Text(), QStringLiteral("1,000,000"));
         paste(p->ciQuantity, QStringLiteral("1.000"));
-        QCOMPARE(prompts(), QStringList{QStringLiteral("Jumlah belum diisi")});
+        QCOMPARE(prompts(), QStringList{unclear});
         paste(p->ciQuantity, QStringLiteral("1,5"));
         QCOMPARE(p->ciTotal->Text(), QStringLiteral("1,500,000"));
         key(p->ciQuantity, Qt::Key_Return);
@@ -410,6 +413,19 @@ private slots:
         QCOMPARE(prompts(),
                  (QStringList{whole, whole, whole, QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?")}));
         QCOMPARE(number(QStringLiteral("select total from Salecart where code='ESP'")), 18000.0);
+        // A quantity reads as the price does, live and at Add; its text stays as typed.
+        QStringList shown;
+        for (const char* text : {"1.000", "1,000", "1,5"}) {
+            enterCode(QStringLiteral("ESP"));
+            p->ciQuantity->selectAll();
+            type(p->ciQuantity, QLatin1String(text));
+            shown << p->ciTotal->Text();
+            p->cbAdd->click();
+            shown << (QApplication::focusWidget() == p->ciQuantity ? p->ciQuantity->Text() : QString());
+        }
+        QCOMPARE(shown, (QStringList{"0", "1.000", "18,000,000", "", "27,000", ""}));
+        QCOMPARE(prompts().last(), QStringLiteral("Angka tidak jelas: pemisah ribuan atau desimal?"));
+        QCOMPARE(number(QStringLiteral("select sum(total) from Salecart where code='ESP'")), 18045000.0);
         const qint64 rows = count(QStringLiteral("select count(*) from cash"));
         p->ciPay->selectAll();
         type(p->ciPay, QStringLiteral("20000.5"));

@@ -11,6 +11,7 @@
 #include "ledger/model/journalentry.h"
 #include "platform/controls.h"
 #include "shell/fmain.h"
+#include "support/datafixture.h"
 #include "support/dbrows.h"
 #include "support/fixture.h"
 
@@ -121,7 +122,7 @@ private slots:
                 "2",
                 "",
             },
-            {1, "Supplier:", "CV Kopi Nusantara", "BKA", "3", "700000"},
+            {1, "Supplier:", "CV Kopi Nusantara", "BKA", "2.8", "700000"},
             {2, "Penyetor:", "Hendra Gunawan", "SETOR", "1", ""},
             {3, "Penerima:", "Dewi Lestari", "GAJI", "1", ""},
         };
@@ -174,7 +175,7 @@ private slots:
                              QStringLiteral("Meja 01|KSGA|Es Kopi Susu Gula Aren|25000|10|22500|2|Gelas|"
                                             "45000|0|0|0|0|0|45000|0|"));
         QCOMPARE(row(2), QStringLiteral("2|Shop") + head +
-                             QStringLiteral("CV Kopi Nusantara|BKA|Biji Kopi Arabika Gayo|250000|0|250000|3|Kg|"
+                             QStringLiteral("CV Kopi Nusantara|BKA|Biji Kopi Arabika Gayo|250000|0|250000|2.8|Kg|"
                                             "0|700000|0|0|0|0|0|700000|"));
         QCOMPARE(row(3), QStringLiteral("3|Cash In") + head +
                              QStringLiteral("Hendra Gunawan|SETOR|Setoran Pemilik|1000000|0|1000000|1||"
@@ -258,7 +259,7 @@ private slots:
             // quantity.
             clearAndType(d->iQuantity, QStringLiteral("2a,"));
             QCOMPARE(d->iQuantity->Text(), QStringLiteral("2,"));
-            d->iPrice->setText(QString());
+            d->iPrice->setText(QStringLiteral("625000"));
             d->iTotal->setText(QString());
             type(d->iTotal, QStringLiteral("1250000"));
             QCOMPARE(d->iTotal->Text(), QStringLiteral("1,250,000"));
@@ -266,7 +267,8 @@ private slots:
             d->bClose->click();
         });
         l->lbAdd->click();
-        QCOMPARE(row(1), QStringLiteral("1|Cash In|Admin|||HIBAH|Hibah Alat|0|0|0|2||0|0|0|0|1250000|0|1250000|0|"));
+        QCOMPARE(row(1),
+                 QStringLiteral("1|Cash In|Admin|||HIBAH|Hibah Alat|0|0|625000|2||0|0|0|0|1250000|0|1250000|0|"));
     }
 
     // The offered codes: several that begin with the typed code show, Down
@@ -401,7 +403,7 @@ private slots:
         l->lbRefresh->click();
         select(1);
         script([&] {
-            QCOMPARE(d->iQuantity->Text(), QStringLiteral("1,5"));
+            QCOMPARE(d->iQuantity->Text(), QStringLiteral("1.5"));
             clearAndType(d->iQuantity, QStringLiteral("2.5"));
             QCOMPARE(d->iTotal->Text(), QStringLiteral("37,500"));
             d->bSave->click();
@@ -413,7 +415,7 @@ private slots:
             key(d->iQuantity, Qt::Key_Home);
             QTest::keyClick(d->iQuantity, Qt::Key_Right, Qt::ShiftModifier);
             type(d->iQuantity, QStringLiteral("3"));
-            QCOMPARE(d->iQuantity->Text(), QStringLiteral("3,5"));
+            QCOMPARE(d->iQuantity->Text(), QStringLiteral("3.5"));
             d->bSave->click();
         });
         l->lbEdit->click();
@@ -421,7 +423,7 @@ private slots:
     }
 
     // A double click opens the row; a new quantity computes the total, a
-    // typed total is kept; the kind may change side. Another page leaves
+    // typed price sets it; the kind may change side. Another page leaves
     // the shortcuts without effect.
     void editChangesQuantityAndTotal()
     {
@@ -446,11 +448,11 @@ private slots:
             d->iCode->setText(QString());
             d->iCode->setText(QStringLiteral("ESP")); // not bought: a name by hand
             type(d->iName, QStringLiteral("Espresso Retur"));
-            clearAndType(d->iTotal, QStringLiteral("9000"));
+            clearAndType(d->iPrice, QStringLiteral("9000"));
             key(d->iDescription, Qt::Key_Return);
         });
         l->lbEdit->click();
-        QCOMPARE(row(2), QStringLiteral("1|Shop|Admin|Gudang Utama|Meja 01|ESP|Espresso Retur|0|0|0|1||"
+        QCOMPARE(row(2), QStringLiteral("1|Shop|Admin|Gudang Utama|Meja 01|ESP|Espresso Retur|0|0|9000|1||"
                                         "0|9000|0|0|0|0|0|9000|Catatan"));
 
         l->liPage->setListIndex(1);
@@ -547,7 +549,8 @@ private slots:
         QStringList rows;
         const auto replace = [&](int quantity) {
             app().DbConn().Execute(QStringLiteral("delete from cash where ID=2"));
-            stored(2, 3, QStringLiteral("Sale"), QStringLiteral("NGA"), 33000, quantity, 33000 * quantity, true);
+            stored(2, 2 + quantity, QStringLiteral("Sale"), QStringLiteral("NGA"), 33000, quantity, 33000 * quantity,
+                   true);
             rows = rowsOf(QStringLiteral("select * from cash order by ID"));
         };
         const auto told = [&] {
@@ -579,6 +582,24 @@ private slots:
         l->lbDelete->click();
         QCOMPARE(rowsOf(QStringLiteral("select ID from cash")), QStringList{QStringLiteral("1")});
         QCOMPARE(journal.count(), 1);
+        // Rewritten there: told as changed, the journal shown anew, the dialog keeping what was typed.
+        platform::DbConnection other;
+        OpenAnother(other, app().DbConn());
+        select(1);
+        other.Execute(QStringLiteral("update cash set Charge='Meja 03' where ID=1"));
+        l->lbEdit->click();
+        QCOMPARE(fx->ui->lastPrompt(), ledger::ChangedMessage(1));
+        select(1);
+        script([&] {
+            clearAndType(d->iQuantity, QStringLiteral("3"));
+            other.Execute(QStringLiteral("update cash set Charge='Meja 02' where ID=1"));
+            d->bSave->click();
+            QCOMPARE(fx->ui->lastPrompt(), ledger::ChangedMessage(1));
+            QVERIFY(l->liLedger->List(l->LineIds.indexOf(1)).contains(QStringLiteral("Meja 02")) && d->isVisible());
+            d->bSave->click();
+        });
+        l->lbEdit->click();
+        QVERIFY(row(1).contains(QStringLiteral("|Meja 03|KTB|Kopi Tubruk|15000|0|15000|3|Gelas|45000|")));
     }
 
     // The dialog's captions come from the language set, the charge's from

@@ -390,7 +390,8 @@ private slots:
         e.action = QStringLiteral("Cash In");
         e.total = QStringLiteral("125,500");
         e.price = QStringLiteral("125,500");
-        QVERIFY(ledger::RewriteJournalEntry(db(), Fixture::dbKind(), *ledger::ReadJournalRow(db(), id), e));
+        QVERIFY(ledger::RewriteJournalEntry(db(), Fixture::dbKind(), *ledger::ReadJournalRow(db(), id), e) ==
+                ledger::Rewrite::Saved);
         sameCash("a journal row rewritten");
         ledger::Ex(db());
         sameCash("every row's amounts rewritten");

@@ -79,7 +79,7 @@ private slots:
                 press(Qt::Key_Return);
                 QTest::keyClicks(f->iDescription, "biji kopi");
                 press(Qt::Key_Return);
-                QTest::keyClicks(f->iQuantity, "2.5,5");
+                QTest::keyClicks(f->iQuantity, "2,55");
                 QCOMPARE(f->iQuantity->Text(), QString("2,55"));
                 press(Qt::Key_Return);
                 QTest::keyClicks(f->iUnit->lineEdit(), "kg");

@@ -16,20 +16,29 @@ double AmountOf(const QString& text)
 
 double QuantityOf(const QString& text)
 {
-    return platform::ParseQuantity(text);
+    return platform::ReadBoxFigure(text, true).value;
 }
 
-QString QuantityFieldText(double quantity)
+QString QuantityFieldText(double value)
 {
-    return platform::Num(quantity).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString text = FormatNumber(value);
+    if (platform::ReadBoxFigure(text, true).fault == platform::FigureFault::Ambiguous)
+        text += QLatin1Char('0');
+    return text;
 }
 
-// A percent takes a decimal comma or point, as a quantity does. No percent
-// is below zero: a pasted minus would add to a total a discount the journal
-// never books.
+// No percent is below zero: a pasted minus would add to a total a discount
+// the journal never books.
 double PercentOf(const QString& text)
 {
-    return std::max(0.0, platform::ParseQuantity(text));
+    return std::max(0.0, QuantityOf(text));
+}
+
+QString PercentFieldText(const QString& stored)
+{
+    bool ok = false;
+    const double percent = platform::ParseQuantity(stored, &ok);
+    return ok ? QuantityFieldText(percent) : stored;
 }
 
 QString PercentText(const QString& fieldText)

@@ -11,13 +11,22 @@ namespace cashier {
 
 // The value of an amount field ("#,##0" grouping ignored).
 double AmountOf(const QString& text);
-// The value of a quantity field (a decimal comma or point).
+// The value of a quantity box as typed, read by the one box reader
+// (ReadBoxFigure, a fraction allowed): the figure its totals show is the
+// figure booked. A text it refuses (ambiguous, no figure) counts as 0 here;
+// Save refuses it in words.
 double QuantityOf(const QString& text);
-// A quantity as its field shows it: a decimal comma.
-QString QuantityFieldText(double quantity);
-// The value of a percent field ("7,5" or "7.5"); a text that is not a
-// number, or is below zero, counts as 0.
+// A quantity or percent as the program writes it into its box: the
+// display's decimal mark, no grouping, and a closing zero where three
+// fraction digits could be read as a thousands group ("1.1250"), so that
+// QuantityOf reads it back as this figure in every locale.
+QString QuantityFieldText(double value);
+// The value of a percent box, read as QuantityOf reads a quantity; a text
+// that is not a figure, or is below zero, counts as 0.
 double PercentOf(const QString& text);
+// A percent setting as kept ("7.5", or an older "7,5") as its box shows it;
+// a text that is no number is shown as kept.
+QString PercentFieldText(const QString& stored);
 // A percent field's text as the settings keep it: the number in canonical
 // form ("7.5"), "" for an empty field.
 QString PercentText(const QString& fieldText);

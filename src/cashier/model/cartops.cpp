@@ -101,15 +101,12 @@ std::shared_ptr<platform::RowSource> ItemSuggestionSource(platform::DbConnection
                                                   SuggestionRow, QStringList{items}, QStringLiteral("code"), 39);
 }
 
-QStringList ChargeNames(platform::DbConnection& db, const QString& action)
+QStringList HeldChargeNames(platform::DbConnection& db, const QString& action)
 {
     const QString contacts = catalogue::ContactTable(action);
     if (contacts.isEmpty())
         return QStringList();
-    // The contacts are read when their table changes; the carts, which
-    // every line changes, each time.
-    QStringList names =
-        catalogue::KeptNames(db, QStringLiteral("select `name` from `") + contacts + QLatin1Char('`'), {contacts});
+    QStringList names;
     for (auto rs = db.OpenRecordset(QStringLiteral("select distinct charge from ") + QuotedCartTable(action));
          !rs->Eof(); rs->MoveNext()) {
         const QString charge = rs->Fields(0).toString();
@@ -118,6 +115,28 @@ QStringList ChargeNames(platform::DbConnection& db, const QString& action)
             names << charge;
     }
     return names;
+}
+
+QByteArray ChargeNamesStamp(platform::DbConnection& db, const QString& action)
+{
+    const QString contacts = catalogue::ContactTable(action);
+    if (contacts.isEmpty())
+        return QByteArray();
+    const QByteArray stamp = catalogue::TablesStamp(db, {contacts});
+    if (stamp.isEmpty())
+        return QByteArray();
+    return action.toUtf8() + '|' + stamp + HeldChargeNames(db, action).join(QLatin1Char('\n')).toUtf8();
+}
+
+QStringList ChargeNames(platform::DbConnection& db, const QString& action)
+{
+    const QString contacts = catalogue::ContactTable(action);
+    if (contacts.isEmpty())
+        return QStringList();
+    // The contacts are read when their table changes; the carts, which
+    // every line changes, each time.
+    return catalogue::KeptNames(db, QStringLiteral("select `name` from `") + contacts + QLatin1Char('`'), {contacts}) +
+           HeldChargeNames(db, action);
 }
 
 namespace {

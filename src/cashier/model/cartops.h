@@ -49,6 +49,12 @@ std::shared_ptr<platform::RowSource> ItemSuggestionSource(platform::DbConnection
 // database's order, then every other non-empty held charge of its carts.
 // None for an action without a contact table.
 QStringList ChargeNames(platform::DbConnection& db, const QString& action);
+// The held charges ChargeNames ends with, in its order.
+QStringList HeldChargeNames(platform::DbConnection& db, const QString& action);
+// What ChargeNames would return, in a few bytes read from a handful of rows:
+// equal stamps, equal names. Empty where the engine cannot tell the
+// contacts' changes (the names must then be read).
+QByteArray ChargeNamesStamp(platform::DbConnection& db, const QString& action);
 
 // Each write below acts on the lines the till showed (SameLine) or on
 // nothing: false (nothing, Gone) when what is stored is no longer what was

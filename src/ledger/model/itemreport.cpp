@@ -1,15 +1,19 @@
 #include "ledger/model/itemreport.h"
 
 #include "data/db.h"
+#include "data/journaledits.h"
 #include "data/sqltext.h"
 #include "data/textcells.h"
 #include "ledger/model/reportcommon.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 using platform::AlignLeft;
 using platform::AlignRight;
@@ -175,9 +179,21 @@ private:
     std::vector<std::pair<size_t, size_t>> m_at;
 };
 
-// What the rows of an item report add up to on a database file: NOCASE
-// groups keeping the texts of their first row as the range is walked, the
-// same sums as the statement in the same order; rows without a code take
+// A row of the kind as the tally reads it, from either engine: the texts
+// as stored (UTF-8), a missing figure as nothing, the sides as the
+// engine's arithmetic reads them (NULL as 0). The side is the one the kind
+// books on, the other the one its discount rows stand on.
+struct TallyRow {
+    QByteArrayView code, description, unit;
+    bool codeNull = false, descriptionNull = false, unitNull = false;
+    std::optional<double> price, quantity;
+    double side = 0, other = 0;
+};
+
+// What the rows of an item report add up to: groups without regard to the
+// case of ASCII letters (as a file compares texts, on either engine),
+// keeping the texts of their first row as the range is walked, the same
+// sums as the file's statement in the same order; rows without a code take
 // part in neither.
 class ItemTally {
 public:
@@ -200,53 +216,69 @@ public:
     // the group shows depends on where the row falls in the range's walk.
     // The group the row went to, or -1 for none (a footer row, no code).
     enum { kNoGroup = -1, kRefused = -2 };
-    qsizetype add(const platform::DbScanRow& row, bool exact)
+    qsizetype add(const TallyRow& row, bool exact)
     {
-        if (row.isNull(0))
+        if (row.codeNull)
             return kNoGroup;
-        const QByteArrayView code = row.text(0);
-        if (platform::NocaseIs(code, "ds")) {
-            footer.discount += row.number(6);
+        if (platform::NocaseIs(row.code, "ds")) {
+            footer.discount += row.other;
             return kNoGroup;
         }
-        if (platform::NocaseIs(code, "pn")) {
-            footer.tax += row.number(5);
+        if (platform::NocaseIs(row.code, "pn")) {
+            footer.tax += row.side;
             return kNoGroup;
         }
         m_key.clear();
-        put(code, false);
-        put(row.text(1), row.isNull(1));
-        put(row.text(4), row.isNull(4));
+        put(row.code, false);
+        put(row.description, row.descriptionNull);
+        put(row.unit, row.unitNull);
         bool added = false;
         const size_t group = m_table.place(m_key, &added);
         if (added) {
             ItemGroup g;
-            g.code = code.toByteArray();
-            g.description = row.text(1).toByteArray();
-            g.unit = row.text(4).toByteArray();
-            g.descriptionNull = row.isNull(1);
-            g.unitNull = row.isNull(4);
+            g.code = row.code.toByteArray();
+            g.description = row.description.toByteArray();
+            g.unit = row.unit.toByteArray();
+            g.descriptionNull = row.descriptionNull;
+            g.unitNull = row.unitNull;
             platform::AppendNocase(g.foldedCode, g.code);
             platform::AppendNocase(g.foldedDescription, g.description);
             platform::AppendNocase(g.foldedUnit, g.unit);
             groups.push_back(std::move(g));
         } else if (exact) {
             const ItemGroup& g = groups[group];
-            if (g.code != code || g.description != row.text(1) || g.unit != row.text(4))
+            if (g.code != row.code || g.description != row.description || g.unit != row.unit)
                 return kRefused;
         }
-        footer.total += row.number(5);
+        footer.total += row.side;
         ItemGroup& g = groups[group];
-        if (!row.isNull(2)) {
-            g.priceSum += row.number(2);
+        if (row.price) {
+            g.priceSum += *row.price;
             ++g.prices;
         }
-        if (!row.isNull(3)) {
-            g.quantity += row.number(3);
+        if (row.quantity) {
+            g.quantity += *row.quantity;
             g.anyQuantity = true;
         }
-        g.total += row.number(5);
+        g.total += row.side;
         return qsizetype(group);
+    }
+    qsizetype add(const platform::DbScanRow& row, bool exact)
+    {
+        TallyRow r;
+        r.codeNull = row.isNull(0);
+        r.code = row.text(0);
+        r.description = row.text(1);
+        r.descriptionNull = row.isNull(1);
+        if (!row.isNull(2))
+            r.price = row.number(2);
+        if (!row.isNull(3))
+            r.quantity = row.number(3);
+        r.unit = row.text(4);
+        r.unitNull = row.isNull(4);
+        r.side = row.number(5);
+        r.other = row.number(6);
+        return add(r, exact);
     }
 
     // The report's order: by description, then code and unit.
@@ -294,75 +326,172 @@ private:
     std::string m_key;
 };
 
-// On a database file the range's rows are read once and grouped here: the
-// grouping in SQL sorts every row of the range by three NOCASE texts, which
-// on a year of a busy shop costs more than reading the rows. What it gives
-// is the statement's result to the row, ordered by description and then
-// as the groups come (code, description, unit).
-bool ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page, ItemTally& tally,
+// Whether the server has the kind and date index: left to itself it walks
+// the whole journal for a year of a busy shop, at several times the cost.
+bool ServerKindIndex(platform::DbConnection& db)
+{
+    return platform::StoredNumber(db.GetValue(
+               QStringLiteral("select count(*) from information_schema.statistics where table_schema = database() "
+                              "and table_name = 'cash' and index_name = 'cash_category'"))) > 0;
+}
+
+// The current record of the tally's columns, its texts held in `texts`.
+TallyRow TallyRowOf(const platform::DbRecordset& rs, QByteArray (&texts)[3])
+{
+    TallyRow r;
+    const int at[3] = {0, 1, 4};
+    bool* nulls[3] = {&r.codeNull, &r.descriptionNull, &r.unitNull};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant v = rs.Fields(at[i]).Value();
+        texts[i] = v.toString().toUtf8();
+        *nulls[i] = v.isNull();
+    }
+    r.code = texts[0];
+    r.description = texts[1];
+    r.unit = texts[2];
+    if (const QVariant v = rs.Fields(2).Value(); !v.isNull())
+        r.price = platform::StoredNumber(v);
+    if (const QVariant v = rs.Fields(3).Value(); !v.isNull())
+        r.quantity = platform::StoredNumber(v);
+    r.side = platform::StoredNumber(rs.Fields(5).Value());
+    r.other = platform::StoredNumber(rs.Fields(6).Value());
+    return r;
+}
+
+// A server reads one statement on one of its cores: the range's rows are
+// read in parts of its days instead, each on a connection of its own, which
+// the server reads side by side. The parts' rows in their order; false,
+// with nothing, when a part failed or the window's connection holds a
+// write only it can read.
+bool ReadInParts(platform::DbConnection& db, const QString& select, const QStringList& parts, QStringList& rows)
+{
+    if (parts.size() < 2 || db.inTransaction() || !db.isOdbc())
+        return false;
+    const QString text = db.path();
+    const platform::DbConnection::Kept kept = db.kept();
+    std::vector<QStringList> read(size_t(parts.size()));
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    try {
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    platform::DbConnection own;
+                    own.OpenOdbc(text);
+                    own.adoptKept(kept);
+                    read[size_t(i)] = own.ReadTexts(select + parts[i]);
+                } catch (...) {
+                    failed = true;
+                }
+            });
+    } catch (const std::system_error&) {
+        failed = true;
+    }
+    for (std::thread& t : threads)
+        t.join();
+    if (failed)
+        return false;
+    for (QStringList& part : read)
+        rows += std::move(part);
+    return true;
+}
+
+// The rows of the kind a server holds for a condition, without a code left
+// out, each handed to `each` as the tally reads it. A row comes as one text
+// of its cells (a mark for a missing text, nothing for a missing figure),
+// which the server sends a block of rows at a time: cell by cell, a year of
+// a busy shop costs several times as much. A text holding the separator
+// has the rows read cell by cell.
+void ReadServerRows(platform::DbConnection& db, const QStringList& columns, const QString& from,
+                    const QStringList& parts, const std::function<void(const TallyRow&)>& each)
+{
+    const QString sep = QStringLiteral("char(31 using utf8mb4)");
+    const QString packed =
+        QStringLiteral("select concat(%1, %8, ifnull(concat('v', %2), 'n'), %8, ifnull(concat('v', %5), 'n'), %8, "
+                       "ifnull(%3, ''), %8, ifnull(%4, ''), %8, ifnull(%6, 0), %8, ifnull(%7, 0)) from ")
+            .arg(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], columns[6], sep);
+    QStringList rows;
+    if (!ReadInParts(db, packed, parts, rows))
+        rows = db.ReadTexts(packed + from);
+    const bool packedWhole =
+        std::all_of(rows.begin(), rows.end(), [](const QString& row) { return row.count(QChar(0x1f)) == 6; });
+    if (packedWhole) {
+        const auto figure = [](QByteArrayView text) {
+            return text.isEmpty() ? std::optional<double>() : std::optional<double>(text.toDouble());
+        };
+        QByteArray bytes;
+        for (const QString& row : rows) {
+            bytes = row.toUtf8();
+            const QByteArrayView text = bytes;
+            QByteArrayView cells[7];
+            qsizetype at = 0;
+            for (int n = 0; n < 6; ++n) {
+                const qsizetype next = text.indexOf('\x1f', at);
+                cells[n] = text.sliced(at, next - at);
+                at = next + 1;
+            }
+            cells[6] = text.sliced(at);
+            TallyRow r;
+            r.code = cells[0];
+            r.descriptionNull = cells[1].startsWith('n');
+            r.description = cells[1].sliced(qMin<qsizetype>(1, cells[1].size()));
+            r.unitNull = cells[2].startsWith('n');
+            r.unit = cells[2].sliced(qMin<qsizetype>(1, cells[2].size()));
+            r.price = figure(cells[3]);
+            r.quantity = figure(cells[4]);
+            r.side = cells[5].toDouble();
+            r.other = cells[6].toDouble();
+            each(r);
+        }
+        return;
+    }
+    auto rs =
+        db.OpenCursor(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QByteArray texts[3];
+        const TallyRow r = TallyRowOf(*rs, texts);
+        each(r);
+    }
+}
+
+// The range's rows are read once and grouped here: the grouping in SQL
+// sorts every row of the range by three texts without regard to case,
+// which on a year of a busy shop costs more than reading the rows (on a
+// server, several times more). What it gives is the statement's result to
+// the row, ordered by description and then as the groups come (code,
+// description, unit).
+void ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page, ItemTally& tally,
                     std::vector<size_t>& order)
 {
-    const bool scanned = ctx.db.ScanRows(
-        QStringLiteral("cash"), tally.columns(), [&](const platform::DbScanRow& row) { tally.add(row, false); },
-        DateCondition(ctx, range) + KindCondition(page));
-    if (!scanned)
-        return false;
+    const QString where = DateCondition(ctx, range) + KindCondition(page);
+    if (ctx.db.isOdbc()) {
+        const QString table = QStringLiteral("cash") +
+                              (ServerKindIndex(ctx.db) ? QStringLiteral(" force index (cash_category)") : QString()) +
+                              QStringLiteral(" where code is not null and ");
+        // Parts of whole days, together the range: a sale's rows share
+        // their day, so each part holds a sale whole.
+        QStringList parts;
+        const qint64 days = range.from.daysTo(range.to) + 1;
+        const int n = days >= 120 ? 4 : 1;
+        for (int i = 0; n > 1 && i < n; ++i) {
+            const QDate first = range.from.addDays(days * i / n);
+            const QDate next = range.from.addDays(days * (i + 1) / n);
+            parts << table + QStringLiteral("moment >= ") + Date(ctx, first) +
+                         (i + 1 < n ? QStringLiteral(" and moment < ") + Date(ctx, next)
+                                    : QStringLiteral(" and moment <= ") + Date(ctx, range.to)) +
+                         KindCondition(page);
+        }
+        ReadServerRows(ctx.db, tally.columns(), table + where, parts,
+                       [&tally](const TallyRow& row) { tally.add(row, false); });
+    } else {
+        ctx.db.ScanRows(
+            QStringLiteral("cash"), tally.columns(), [&](const platform::DbScanRow& row) { tally.add(row, false); },
+            where);
+    }
     order.resize(tally.groups.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&tally](size_t a, size_t b) { return tally.before(a, b); });
-    return true;
-}
-
-// A code the footer takes apart from the items, as the server compares it
-// (without regard to case or to trailing blanks).
-bool ServerCodeIs(const QString& code, QLatin1StringView word)
-{
-    qsizetype n = code.size();
-    while (n > 0 && code[n - 1] == QLatin1Char(' '))
-        --n;
-    return QStringView(code).first(n).compare(word, Qt::CaseInsensitive) == 0;
-}
-
-// On a server the engine groups the range. The kind's rows are read by the
-// category and date index: left to itself the server walks the whole
-// journal for a year of a busy shop, at several times the cost. The
-// discount and tax rows come in the same grouping and make the footer
-// instead of a second pass over the range.
-void QueryItemReport(const ReportContext& ctx, const ReportRange& range, int page, std::vector<ItemLine>& lines,
-                     ItemFooter& footer)
-{
-    const bool byIndex = platform::StoredNumber(ctx.db.GetValue(QStringLiteral(
-                             "select count(*) from information_schema.statistics where table_schema = database() and "
-                             "table_name = 'cash' and index_name = 'cash_category'"))) > 0;
-    const QString side = DebitKind(page) ? QStringLiteral("debit") : QStringLiteral("credit");
-    const QString other = DebitKind(page) ? QStringLiteral("credit") : QStringLiteral("debit");
-    auto rs = ctx.db.OpenRecordset(
-        QStringLiteral("select code, description, avg(price) as avg_price, sum(quantity) as sum_quantity, unit, sum(") +
-        side + QStringLiteral(") as total, sum(") + other + QStringLiteral(") as other_side from cash") +
-        (byIndex ? QStringLiteral(" force index (cash_category)") : QString()) +
-        QStringLiteral(" where code is not null and ") + DateCondition(ctx, range) + KindCondition(page) +
-        QStringLiteral(" group by code, description, unit order by description asc, code asc, unit asc"));
-    ItemFooter sums;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVariant code = rs->Fields(QStringLiteral("code")).Value();
-        const QString codeText = code.toString();
-        if (ServerCodeIs(codeText, QLatin1StringView("DS"))) {
-            sums.discount += Field(*rs, "other_side");
-            continue;
-        }
-        const double total = Field(*rs, "total");
-        if (ServerCodeIs(codeText, QLatin1StringView("PN"))) {
-            sums.tax += total;
-            continue;
-        }
-        sums.total += total;
-        lines.push_back({code, rs->Fields(QStringLiteral("description")).Value(), Field(*rs, "avg_price"),
-                         rs->Fields(QStringLiteral("sum_quantity")).Value(),
-                         rs->Fields(QStringLiteral("unit")).toString(), total});
-    }
-    if (!lines.empty())
-        footer = sums;
 }
 
 // The head of an item report: the titles and the rule.
@@ -406,16 +535,46 @@ void AddItemFooter(const ReportContext& ctx, const ItemFooter& sums, Report& r)
     }
 }
 
-// The journal's last row id as of now.
-qint64 LastJournalRow(platform::DbConnection& db)
+// What tells that the journal only gained rows since an earlier look, and
+// which: on a file the engine's stamp and the last row id; on a server the
+// number its triggers draw at each change or removal of a row, the largest
+// ID (the writers draw IDs in turn) and how many rows the range's days
+// hold, which tells a row added with a smaller ID or none.
+struct JournalLook {
+    QByteArray stamp;
+    qint64 draw = 0;
+    qint64 lastRow = 0;
+    qint64 entries = 0;
+    bool operator==(const JournalLook&) const = default;
+};
+
+// Nothing where neither engine can tell.
+std::optional<JournalLook> LookAtJournal(const ReportContext& ctx, const ReportRange& range)
 {
-    return platform::StoredNumber(db.GetValue(QStringLiteral("select max(rowid) from cash")));
+    JournalLook look;
+    if (!ctx.db.isOdbc()) {
+        look.stamp = ctx.db.appendStamp(QStringLiteral("cash"));
+        if (look.stamp.isEmpty())
+            return std::nullopt;
+        look.lastRow = qint64(platform::StoredNumber(ctx.db.GetValue(QStringLiteral("select max(rowid) from cash"))));
+        return look;
+    }
+    const std::optional<qint64> draw = platform::JournalEditDraw(ctx.db);
+    if (!draw)
+        return std::nullopt;
+    look.draw = *draw;
+    auto rs = ctx.db.OpenRecordset(
+        QStringLiteral("select (select max(ID) from cash), (select coalesce(sum(entries), 0) from cashday where ") +
+        DateCondition(ctx, range) + QStringLiteral(")"));
+    look.lastRow = qint64(platform::StoredNumber(rs->Fields(0).Value()));
+    look.entries = qint64(platform::StoredNumber(rs->Fields(1).Value()));
+    return look;
 }
 
 } // namespace
 
-// A report on a database file with its tally: the rows the journal gains
-// afterwards are added to it, while nothing else in the journal changed.
+// A report with its tally: the rows the journal gains afterwards are added
+// to it, while nothing else in the journal changed.
 class KeptItemReport {
 public:
     KeptItemReport(const ReportRange& range, int page) : range(range), page(page), tally(page) {}
@@ -425,30 +584,80 @@ public:
     // The groups in the report's order.
     std::vector<size_t> order;
     Report report;
-    QByteArray stamp;
-    qint64 lastRow = 0;
+    JournalLook look;
     // Set once an update failed part way: the tally is no longer whole.
     bool spent = false;
 };
 
+namespace {
+
+// The report's lines of a tally.
+Report ItemReportOf(const ReportContext& ctx, const ReportRange& range, int page, const ItemTally& tally,
+                    const std::vector<size_t>& order)
+{
+    Report r = ItemReportHead(ctx, range, page);
+    for (size_t g : order)
+        r.add(ItemLineText(tally.line(g)));
+    AddItemFooter(ctx, tally.footer, r);
+    return r;
+}
+
+// The journal's rows of the kept report's range added since its look, to
+// its tally; false when a row would change a line otherwise than by its
+// sums, or rows came that the look did not tell of.
+bool AddNewRows(const ReportContext& ctx, KeptItemReport& kept, const JournalLook& now, std::vector<size_t>& touched)
+{
+    bool refused = false;
+    const auto took = [&](qsizetype group) {
+        refused = refused || group == ItemTally::kRefused;
+        if (group >= 0)
+            touched.push_back(size_t(group));
+    };
+    const QString range = DateCondition(ctx, kept.range);
+    if (!ctx.db.isOdbc()) {
+        // By the row ids alone: the kind's index would walk the whole range.
+        ctx.db.ScanRows(
+            QStringLiteral("cash not indexed"), kept.tally.columns(),
+            [&](const platform::DbScanRow& row) { took(kept.tally.add(row, true)); },
+            QStringLiteral("rowid > %1 and rowid <= %2 and ").arg(kept.look.lastRow).arg(now.lastRow) + range +
+                KindCondition(kept.page));
+        return !refused;
+    }
+    // Every row of the range's days, of any kind, is counted against the
+    // days' count; the kind's rows are tallied.
+    auto rs =
+        ctx.db.OpenRecordset(QStringLiteral("select ") + kept.tally.columns().join(QStringLiteral(", ")) +
+                             QStringLiteral(", case when 1 = 1") + KindCondition(kept.page) +
+                             QStringLiteral(" then 1 else 0 end as kind from cash where ID > %1 and ID <= %2 and ")
+                                 .arg(kept.look.lastRow)
+                                 .arg(now.lastRow) +
+                             range);
+    qint64 rows = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++rows;
+        if (rs->Fields(7).toDouble() == 0)
+            continue;
+        QByteArray texts[3];
+        took(kept.tally.add(TallyRowOf(*rs, texts), true));
+    }
+    return !refused && rows == now.entries - kept.look.entries;
+}
+
+} // namespace
+
 ReportRows OpenItemReport(const ReportContext& ctx, const ReportRange& range, int page)
 {
-    const QByteArray stamp = ctx.db.appendStamp(QStringLiteral("cash"));
-    if (stamp.isEmpty())
+    const std::optional<JournalLook> look = LookAtJournal(ctx, range);
+    if (!look)
         return Held(BuildItemReport(ctx, range, page));
     auto kept = std::make_shared<KeptItemReport>(range, page);
-    kept->stamp = stamp;
-    kept->lastRow = LastJournalRow(ctx.db);
-    if (!ScanItemReport(ctx, range, page, kept->tally, kept->order))
-        return Held(BuildItemReport(ctx, range, page));
-    Report r = ItemReportHead(ctx, range, page);
-    for (size_t g : kept->order)
-        r.add(ItemLineText(kept->tally.line(g)));
-    AddItemFooter(ctx, kept->tally.footer, r);
+    ScanItemReport(ctx, range, page, kept->tally, kept->order);
+    Report r = ItemReportOf(ctx, range, page, kept->tally, kept->order);
     ReportRows rows = Held(r);
     // Another workstation's commit between the two looks: what was read
     // is shown, but not kept to be added to.
-    if (ctx.db.appendStamp(QStringLiteral("cash")) == stamp) {
+    if (LookAtJournal(ctx, range) == look) {
+        kept->look = *look;
         kept->report = std::move(r);
         rows.kept = std::move(kept);
     }
@@ -461,27 +670,14 @@ std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const Repor
     const std::shared_ptr<KeptItemReport>& kept = shown.kept;
     if (!kept || kept->spent || kept->page != page || kept->range.from != range.from || kept->range.to != range.to)
         return std::nullopt;
-    const QByteArray stamp = ctx.db.appendStamp(QStringLiteral("cash"));
-    if (stamp.isEmpty() || stamp != kept->stamp)
+    const std::optional<JournalLook> now = LookAtJournal(ctx, range);
+    if (!now || now->stamp != kept->look.stamp || now->draw != kept->look.draw)
         return std::nullopt;
-    const qint64 last = LastJournalRow(ctx.db);
-    if (last == kept->lastRow)
+    if (now->lastRow == kept->look.lastRow && now->entries == kept->look.entries)
         return shown;
     kept->spent = true;
     std::vector<size_t> touched;
-    bool refused = false;
-    // By the row ids alone: the kind's index would walk the whole range.
-    ctx.db.ScanRows(
-        QStringLiteral("cash not indexed"), kept->tally.columns(),
-        [&](const platform::DbScanRow& row) {
-            const qsizetype group = kept->tally.add(row, true);
-            refused = refused || group == ItemTally::kRefused;
-            if (group >= 0)
-                touched.push_back(size_t(group));
-        },
-        QStringLiteral("rowid > %1 and rowid <= %2 and ").arg(kept->lastRow).arg(last) + DateCondition(ctx, range) +
-            KindCondition(page));
-    if (refused || ctx.db.appendStamp(QStringLiteral("cash")) != stamp)
+    if (!AddNewRows(ctx, *kept, *now, touched) || LookAtJournal(ctx, range) != now)
         return std::nullopt;
     // A group new to the report takes its place in the order; one it had
     // shows its new sums where it stands.
@@ -504,7 +700,7 @@ std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const Repor
     }
     kept->report.ids.fill(0, lines.size());
     AddItemFooter(ctx, kept->tally.footer, kept->report);
-    kept->lastRow = last;
+    kept->look = *now;
     kept->spent = false;
     ReportRows rows = Held(kept->report);
     rows.kept = kept;
@@ -513,22 +709,10 @@ std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const Repor
 
 Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int page)
 {
-    Report r = ItemReportHead(ctx, range, page);
     ItemTally tally(page);
     std::vector<size_t> order;
-    if (ScanItemReport(ctx, range, page, tally, order)) {
-        for (size_t g : order)
-            r.add(ItemLineText(tally.line(g)));
-        AddItemFooter(ctx, tally.footer, r);
-        return r;
-    }
-    std::vector<ItemLine> lines;
-    ItemFooter sums;
-    QueryItemReport(ctx, range, page, lines, sums);
-    for (const ItemLine& l : lines)
-        r.add(ItemLineText(l));
-    AddItemFooter(ctx, sums, r);
-    return r;
+    ScanItemReport(ctx, range, page, tally, order);
+    return ItemReportOf(ctx, range, page, tally, order);
 }
 
 } // namespace ledger

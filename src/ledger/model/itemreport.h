@@ -7,8 +7,9 @@ namespace ledger {
 
 // page: Sales, Purchases, CashIn or CashOut.
 Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int page);
-// The same as the list shows it; on a database file with what it tallied
-// (kept), so that UpdateItemReport can add the rows the journal gains.
+// The same as the list shows it, with what it tallied (kept) where the
+// engine can tell what the journal gains, so that UpdateItemReport can add
+// those rows.
 ReportRows OpenItemReport(const ReportContext& ctx, const ReportRange& range, int page);
 // The report shown brought up to date by the journal's rows added since,
 // while nothing else in the journal changed; nothing otherwise.

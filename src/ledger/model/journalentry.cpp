@@ -18,7 +18,19 @@ using platform::Num;
 using platform::Quote;
 using platform::StoredNumber;
 
-EntryProblem CheckEntry(const JournalEntry& e)
+namespace {
+
+// The figures of the entry are those the stored row shows when loaded.
+bool FiguresAsLoaded(const JournalEntry& e, const StoredJournalRow& row)
+{
+    return cashier::AmountOf(e.price) == cashier::AmountOf(platform::FormatAmount(row.subtotal)) &&
+           cashier::QuantityOf(e.quantity) == cashier::QuantityOf(cashier::QuantityFieldText(row.quantity)) &&
+           cashier::AmountOf(e.total) == cashier::AmountOf(platform::FormatAmount(row.amount));
+}
+
+} // namespace
+
+EntryProblem CheckEntry(const JournalEntry& e, const StoredJournalRow* loaded)
 {
     if (e.action == QLatin1String("Unknown") || e.action.isEmpty())
         return EntryProblem::NoAction;
@@ -37,6 +49,11 @@ EntryProblem CheckEntry(const JournalEntry& e)
     // same range no longer agree. The cashier refuses such a line too.
     if (q < 0 || cashier::AmountOf(e.price) < 0 || cashier::AmountOf(e.total) < 0)
         return EntryProblem::Negative;
+    // The total the dialog computes is the price box's figure times the
+    // quantity, shown whole by the one rounding rule.
+    const double computed = platform::RoundAmount(cashier::AmountOf(cashier::LineTotalText(e.quantity, e.price)));
+    if (platform::RoundAmount(cashier::AmountOf(e.total)) != computed && !(loaded && FiguresAsLoaded(e, *loaded)))
+        return EntryProblem::TotalDisagrees;
     return EntryProblem::None;
 }
 
@@ -49,6 +66,8 @@ QString ProblemMessage(EntryProblem p)
     case EntryProblem::NoQuantity: return QStringLiteral("Quantity belum diisi");
     case EntryProblem::Negative:
         return platform::OwnText("cTotalNegative", QStringLiteral("Total tidak boleh negatif"));
+    case EntryProblem::TotalDisagrees:
+        return platform::OwnText("cTotalDisagrees", QStringLiteral("Total tidak sama dengan Sub Total x Quantity"));
     case EntryProblem::None: break;
     }
     return QString();
@@ -148,18 +167,25 @@ void LockRows(platform::DbConnection& db, qint64 id)
 
 } // namespace
 
-bool RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
-                         const JournalEntry& e)
+Rewrite RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
+                            const JournalEntry& e, StoredJournalRow* now)
 {
     const cashier::JournalRow r = MakeJournalRow(db, e);
     platform::DbTransaction tx(db);
     LockRows(db, loaded.id);
-    const std::optional<StoredJournalRow> now = ReadJournalRow(db, loaded.id);
-    if (!now || now->columns != loaded.columns)
-        return false;
+    const std::optional<StoredJournalRow> stored = ReadJournalRow(db, loaded.id);
+    // A rewrite keeps ID and transaction number; a row written in the place
+    // of a deleted one draws the next number.
+    if (!stored || stored->no != loaded.no)
+        return Rewrite::Gone;
+    if (stored->columns != loaded.columns) {
+        if (now)
+            *now = *stored;
+        return Rewrite::Changed;
+    }
     db.Execute(JournalUpdateSql(r, loaded.id, dbKind));
     tx.commit();
-    return true;
+    return Rewrite::Saved;
 }
 
 bool JournalRowShown(platform::DbConnection& db, qint64 id, const QString& shownLine, bool warehouseColumn)
@@ -189,6 +215,7 @@ std::optional<StoredJournalRow> ReadJournalRow(platform::DbConnection& db, qint6
     auto number = [&rs](const char* name) { return StoredNumber(rs->Fields(QLatin1String(name)).Value()); };
     StoredJournalRow row;
     row.id = id;
+    row.no = static_cast<qint64>(number("no"));
     row.category = text("Category");
     row.moment = QDate::fromString(text("moment").left(10), QStringLiteral("yyyy-MM-dd"));
     row.warehouse = text("warehouse");
@@ -226,6 +253,17 @@ QString RewriteRefusal(const StoredJournalRow& row)
 QString GoneMessage(qint64 id)
 {
     return platform::OwnText("cIdGone", QStringLiteral("Data dengan ID '%1' sudah tidak ada")).arg(id);
+}
+
+QString ChangedMessage(qint64 id)
+{
+    return platform::OwnText("cIdChanged", QStringLiteral("Data dengan ID '%1' telah diubah di tempat lain")).arg(id);
+}
+
+QString NotAsShownMessage(platform::DbConnection& db, qint64 id, const QString& shownLine)
+{
+    const std::optional<StoredJournalRow> now = ReadJournalRow(db, id);
+    return now && now->no == LineNo(shownLine) ? ChangedMessage(id) : GoneMessage(id);
 }
 
 } // namespace ledger

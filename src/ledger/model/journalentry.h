@@ -32,11 +32,19 @@ struct JournalEntry {
     QString total; // the row's amount as shown ("#,##0")
 };
 
+struct StoredJournalRow;
+
 // The first check an entry fails, in the order the dialog asks them.
-enum class EntryProblem { None, NoAction, NoCode, NoName, NoQuantity, Negative };
-EntryProblem CheckEntry(const JournalEntry& e);
+// TotalDisagrees: the total is not the net price times the quantity as the
+// dialog computes it, rounded by the one rule. A rewrite whose price,
+// quantity and total are still those of the row loaded keeps what the row
+// booked: a cart line's net price may hold a fraction the whole-unit price
+// box does not show.
+enum class EntryProblem { None, NoAction, NoCode, NoName, NoQuantity, Negative, TotalDisagrees };
+EntryProblem CheckEntry(const JournalEntry& e, const StoredJournalRow* loaded = nullptr);
 // "Aksi belum diisi", "Kode belum diisi", "Deskripsi belum diisi",
-// "Quantity belum diisi", "Total tidak boleh negatif"; "" for None.
+// "Quantity belum diisi", "Total tidak boleh negatif", "Total tidak sama
+// dengan Sub Total x Quantity"; "" for None.
 QString ProblemMessage(EntryProblem p);
 // The entry as one text: two saves of the same text are one booking while
 // the answer to the first is not known.
@@ -58,6 +66,7 @@ qint64 AddJournalEntry(platform::DbConnection& db, const QString& dbKind, const 
 // A stored row as the dialog loads it for a rewrite.
 struct StoredJournalRow {
     qint64 id = 0;
+    qint64 no = 0;
     QString category;
     QDate moment;
     QString warehouse;
@@ -75,11 +84,15 @@ struct StoredJournalRow {
 };
 // Nothing when the row is gone.
 std::optional<StoredJournalRow> ReadJournalRow(platform::DbConnection& db, qint64 id);
-// Rewrites the row the dialog loaded with the entry; false, with nothing
-// written, when the row is gone or is no longer as it was loaded (another
-// till changed it, or deleted it and gave its ID to a row of its own).
-bool RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
-                         const JournalEntry& e);
+// What became of a rewrite. Changed: nothing written, as another till
+// rewrote the row since it was loaded (its ID and transaction number are
+// still the row's); Gone: nothing written, as the row was deleted, or
+// deleted and its ID given to a row of another transaction number.
+enum class Rewrite { Saved, Changed, Gone };
+// Rewrites the row the dialog loaded with the entry, unless it is no longer
+// as it was loaded. *now gets the row as it now is when Changed.
+Rewrite RewriteJournalEntry(platform::DbConnection& db, const QString& dbKind, const StoredJournalRow& loaded,
+                            const JournalEntry& e, StoredJournalRow* now = nullptr);
 // Whether the rows of an ID are still the row a journal line shows: its
 // ID and its text. A row deleted at another till leaves its ID to the next
 // row written there.
@@ -98,5 +111,12 @@ QString RewriteRefusal(const StoredJournalRow& row);
 // "Data dengan ID '<id>' sudah tidak ada": a row deleted or replaced
 // meanwhile.
 QString GoneMessage(qint64 id);
+// "Data dengan ID '<id>' telah diubah di tempat lain": a row another till
+// rewrote meanwhile.
+QString ChangedMessage(qint64 id);
+// What the operator is told of a journal line that no longer shows its row:
+// changed, when the row of its ID keeps the transaction number the line
+// shows (rewritten elsewhere), else gone.
+QString NotAsShownMessage(platform::DbConnection& db, qint64 id, const QString& shownLine);
 
 } // namespace ledger

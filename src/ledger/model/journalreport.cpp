@@ -34,6 +34,8 @@ QString JournalSumsSql(const ReportContext& ctx, const ReportRange& range, const
 namespace {
 
 const qsizetype kIdWidth = 20;
+// A line begins with its transaction number.
+const int kNoWidth = 10;
 
 // One journal line of the current row of a recordset; the columns are
 // found once per recordset.
@@ -60,7 +62,7 @@ public:
             platform::AppendRight(line, text, width);
             line += kBlank;
         };
-        left(Str(rs.Fields(cNo).Value()), 10);
+        left(Str(rs.Fields(cNo).Value()), kNoWidth);
         left(ShowDate(rs.Fields(cMoment).Value()), 10);
         left(Str(rs.Fields(cCashier).Value()), 12);
         if (m_warehouse)
@@ -402,6 +404,11 @@ QStringList JournalLinesOfId(platform::DbConnection& db, qint64 id, bool warehou
     for (; !rs->Eof(); rs->MoveNext())
         out << lines.line(*rs);
     return out;
+}
+
+qint64 LineNo(const QString& line)
+{
+    return line.left(kNoWidth).trimmed().toLongLong();
 }
 
 Report BuildJournal(const ReportContext& ctx, const ReportRange& range, const JournalFilter& filter,

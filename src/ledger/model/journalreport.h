@@ -21,6 +21,8 @@ void ForEachJournalPage(platform::DbConnection& db, const QString& journalSql, c
 // The journal lines of the rows of an ID as the journal shows them now, one
 // a row; none when no row has the ID.
 QStringList JournalLinesOfId(platform::DbConnection& db, qint64 id, bool warehouseColumn);
+// The transaction number a journal line shows.
+qint64 LineNo(const QString& line);
 Report BuildJournal(const ReportContext& ctx, const ReportRange& range, const JournalFilter& filter,
                     bool warehouseColumn);
 // The journal view's footer sums over the rows of its query.

@@ -77,7 +77,7 @@ struct ReportRows {
     // ends in its row's ID (LineId).
     qsizetype idFirst = 0;
     qsizetype idCount = 0;
-    // What an item report on a database file tallied, for UpdateReport.
+    // What an item report tallied, for UpdateReport.
     std::shared_ptr<KeptItemReport> kept;
 };
 

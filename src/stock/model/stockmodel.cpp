@@ -61,11 +61,15 @@ QString QuantityText(double quantity)
 
 double TypedQuantity(const QString& text, bool* ok)
 {
-    bool good = false;
-    const double v = platform::ParseQuantity(text, &good);
+    const platform::FigureReading read = platform::ReadBoxFigure(text, true);
     if (ok)
-        *ok = good;
-    return good ? v : 0;
+        *ok = read.fault == platform::FigureFault::None && !text.trimmed().isEmpty();
+    return read.value;
+}
+
+QString RecipeQuantityText(double quantity)
+{
+    return platform::Num(quantity).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QStringList MovementValues(qint64 id, const QString& dateLiteral, const Movement& m)

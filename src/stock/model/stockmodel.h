@@ -26,9 +26,14 @@ double OnHand(platform::DbConnection& db, const QString& code, const QString& de
 // the display's decimal sign, as the stock report shows it.
 QString QuantityText(double quantity);
 
-// A quantity typed with a decimal comma or point. A text that is not a
-// number (a lone comma, pasted letters) counts as empty: ok is false.
+// A quantity box's text as typed, read by the one box reader (the shop's
+// marks first, a fraction allowed). An empty text, or one that is no
+// figure or could mean two (a lone comma, pasted letters, "1.000" where a
+// point is decimal), counts as empty: ok is false.
 double TypedQuantity(const QString& text, bool* ok = nullptr);
+// A recipe quantity as its column has always kept it: no grouping, a
+// decimal comma ("1,5").
+QString RecipeQuantityText(double quantity);
 
 struct Movement {
     QDate moment;

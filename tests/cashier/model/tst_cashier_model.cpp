@@ -180,6 +180,14 @@ private slots:
         // Letters in an unfiltered field and a lone comma read as 0.
         QCOMPARE(NetPriceText(QStringLiteral("12a"), QStringLiteral("0")), QStringLiteral("0"));
         QCOMPARE(LineTotalText(QStringLiteral(","), QStringLiteral("1,000")), QStringLiteral("0"));
+        // A quantity or percent the program writes reads back as itself in either convention.
+        const QLocale shop;
+        for (const QLocale& l : {QLocale(QLocale::Indonesian, QLocale::Indonesia), QLocale(QLocale::C)}) {
+            QLocale::setDefault(l);
+            for (double q : {1.125, 12.5, -0.25})
+                QCOMPARE(QuantityOf(QuantityFieldText(q)), q);
+        }
+        QLocale::setDefault(shop);
 
         QCOMPARE(NetFromTotalText(QStringLiteral("7,500"), QStringLiteral("1"), QStringLiteral("0")),
                  std::optional<QString>(QStringLiteral("7500")));

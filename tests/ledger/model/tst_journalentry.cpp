@@ -23,6 +23,21 @@ private slots:
     }
     void cleanup() { fx.reset(); }
 
+    // The total is the price times the quantity by the one rounding rule; a
+    // rewrite keeps the figures it loaded (a net price with a fraction).
+    void totalIsPriceTimesQuantity()
+    {
+        ledger::JournalEntry e{"Sale", {}, {}, {}, {}, {}, "KTB", "Kopi", "3,333", {}, {}, {}};
+        ledger::StoredJournalRow row;
+        row.subtotal = 10000.0 / 3, row.quantity = 3, row.amount = 10000;
+        const auto passes = [&](const char* quantity, const char* total, bool loaded) {
+            e.quantity = QLatin1String(quantity), e.total = QLatin1String(total);
+            return ledger::CheckEntry(e, loaded ? &row : nullptr) == ledger::EntryProblem::None;
+        };
+        QVERIFY(passes("1,5", "5,000", false) && !passes("1,5", "4,999", false));
+        QVERIFY(passes("3", "10,000", true) && !passes("3", "10,000", false) && !passes("2", "10,000", true));
+    }
+
     // What an entry becomes, for the six kind words: its amount in the
     // kind's column and on the kind's side; price and discount from the
     // items table now, 0 for a code it does not hold; a quantity with a

@@ -7,6 +7,7 @@
 #include "cashier/model/journal.h"
 #include "data/db.h"
 #include "data/sqltext.h"
+#include "data/summaries.h"
 #include "ledger/model/amounts.h"
 #include "ledger/model/itemreport.h"
 #include "ledger/model/journalreport.h"
@@ -462,8 +463,8 @@ private slots:
         };
         for (const QString& sql : odd)
             db->Execute(sql);
-        for (const ReportRange& range :
-             {day("2026-03-07", "2026-03-09"), day("2026-03-08", "2026-03-08"), day("2026-03-09", "2026-03-09")})
+        for (const ReportRange& range : {day("2026-03-07", "2026-03-09"), day("2026-03-08", "2026-03-08"),
+                                         day("2026-03-09", "2026-03-09"), day("2026-01-07", "2026-05-06")})
             for (int page : {Sales, Purchases, CashIn, CashOut})
                 QCOMPARE(BuildItemReport(ctx(), range, page).lines, fromRowQuery(range, page));
         // The rows above reach every part of the report.
@@ -475,12 +476,12 @@ private slots:
     }
 
     // A sales report shown takes the rows a sale adds as a new reading
-    // would give them; a change of a row it holds, or a spelling of an item
-    // other than its line's, has it read anew.
+    // would give them; a change of a row it holds, a row added under an
+    // older ID, or a spelling of an item other than its line's, has it read
+    // anew.
     void itemReportTakesNewRows()
     {
-        if (OnServer())
-            QSKIP("a server's report is read anew");
+        QVERIFY(platform::EnsureSummaries(*db));
         const ReportRange week = day("2026-03-01", "2026-03-09");
         const auto lines = [](const std::optional<ReportRows>& r) { return r ? HoldReport(*r).lines : QStringList(); };
         ReportRows shown = OpenItemReport(ctx(), week, Sales);
@@ -495,6 +496,10 @@ private slots:
                     "values (54, 'Jual', '2026-03-09', 'PUT', 'Air Putih', 2000, 1, 'Gelas', 2000, 0)");
         QCOMPARE(lines(UpdateReport(ctx(), *more, Sales, week)), BuildItemReport(ctx(), week, Sales).lines);
         QVERIFY(!UpdateReport(ctx(), *more, Sales, day("2026-03-01", "2026-03-10")));
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Debit) values "
+                    "(49, 'Sale', '2026-03-09', 'OLD', 'Lama', 1000)");
+        const std::optional<ReportRows> older = UpdateReport(ctx(), *more, Sales, week);
+        QVERIFY(!older || lines(older) == BuildItemReport(ctx(), week, Sales).lines);
         db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
                     "values (53, 'Sale', '2026-03-09', 'new', 'AIR MINERAL', 3000, 1, 'Btl', 3000, 0)");
         QVERIFY(!UpdateReport(ctx(), *more, Sales, week));
