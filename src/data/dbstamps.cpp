@@ -125,8 +125,13 @@ QByteArray DbStamps::changeStamp()
     qint64 data = 0, schema = 0;
     if (!readVersions(h, data, schema, m_waitingNoLonger ? 0 : busyTimeout()))
         return QByteArray();
+    // A file deleted or put in its place by another process leaves the one
+    // held open, and its counters, as they were: told apart by the path.
+    int moved = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        moved = 1;
     return QByteArray::number(m_openSerial) + ':' + QByteArray::number(sqlite3_total_changes64(h)) + ':' +
-           QByteArray::number(data) + ':' + QByteArray::number(schema);
+           QByteArray::number(data) + ':' + QByteArray::number(schema) + (moved ? ":moved" : "");
 }
 
 void DbStamps::countWrite(const QString& sql)

@@ -11,6 +11,7 @@
 #include "support/testserver.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <csignal>
 
@@ -83,12 +84,27 @@ private slots:
         QVERIFY(fx->ui->prompts().isEmpty());
     }
 
+    void aRestoreElsewhereEndsTheSession_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("restored") << false;
+        QTest::newRow("file deleted") << true;
+    }
     void aRestoreElsewhereEndsTheSession()
     {
+        QFETCH(bool, deleted);
+        if (deleted && OnServer())
+            QSKIP("a database file");
         // What a restore leaves behind: the database under another origin;
-        // on a server, dropped (its tables gone) or loaded again.
-        other.Execute(OnServer() ? QStringLiteral("drop table namestamp")
-                                 : QStringLiteral("update namestamp set origin = 'restored elsewhere'"));
+        // on a server, dropped (its tables gone) or loaded again. A file
+        // deleted commits nothing: the till, idle, still hears of it.
+        if (deleted) {
+            idle(1500); // looked at once, unchanged since
+            QVERIFY(QFile::remove(app().DbConn().path()));
+        } else {
+            other.Execute(OnServer() ? QStringLiteral("drop table namestamp")
+                                     : QStringLiteral("update namestamp set origin = 'restored elsewhere'"));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(m->pLogin->isVisible(), 5000);
         QVERIFY(!app().Session());
         const QStringList prompts = fx->ui->prompts();

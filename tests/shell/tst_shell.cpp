@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(m->iCash->Caption(), QStringLiteral("Cash: -1,500"));
         QVERIFY(m->iClock->Caption().contains(QString::number(QDate::currentDate().year())));
         // A tick reads the one row of totals, whatever the journal holds,
-        // and on the watcher's connection: the window's runs none.
+        // and only after a commit: ticks with nothing changed run none.
         const quint64 ran = fx->app->DbConn().statementCount();
         m->tClock_Timer();
         m->tClock_Timer();

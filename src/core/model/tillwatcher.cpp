@@ -4,21 +4,22 @@
 #include "data/failure.h"
 #include "data/summaries.h"
 
-#include <QDeadlineTimer>
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
-#include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using platform::DbConnection;
 using platform::DbError;
 
 CashReading ReadCashBalance(DbConnection& db, QByteArray& stamp)
 {
-    const QByteArray now = db.keepsSummaries() ? QByteArray() : db.changeStamp();
-    if (!db.keepsSummaries() && !now.isEmpty() && now == stamp)
+    // Kept totals or not, nothing is read while the file is as it was.
+    const QByteArray now = db.changeStamp();
+    if (!now.isEmpty() && now == stamp)
         return {};
     CashReading r;
     try {
@@ -35,8 +36,10 @@ CashReading ReadCashBalance(DbConnection& db, QByteArray& stamp)
 }
 
 struct TillWatcher::Shared {
-    QMutex mutex;
-    QWaitCondition cashRead;
+    // The standard library's, not Qt's: a thread checker sees a wait let the
+    // lock go only inside code it instruments.
+    std::mutex mutex;
+    std::condition_variable cashRead;
     std::function<bool(DbConnection&)> cart;
     quint64 cartGeneration = 0;
     quint64 cashAsked = 0;
@@ -74,12 +77,40 @@ bool tableMissing(const DbError& e)
     return e.text().contains(QLatin1String("no such table"));
 }
 
+// The database's identity as one look reads it: empty where it has none
+// (the table missing), nothing where this look cannot tell (the file held
+// elsewhere, a journal left by a crashed till that a read-only look cannot
+// roll back). A lost server or a file gone is raised.
+std::optional<QString> identityOf(DbConnection& db)
+{
+    QString id;
+    try {
+        if (db.isOdbc()) {
+            // Not a look that only peeks: a connection lost is made again.
+            const auto rs = db.OpenRecordset(kServerIdentity);
+            if (!rs->Eof())
+                id = rs->Fields(0).toString() + QLatin1Char('/') + rs->Fields(1).toString();
+        } else {
+            const std::optional<QVector<QVariant>> row = db.PeekRow(kFileIdentity);
+            if (!row)
+                return std::nullopt;
+            id = row->value(0).toString();
+        }
+    } catch (const DbError& e) {
+        if (e.connectionLost() || !e.missingPath().isEmpty())
+            throw;
+        if (!tableMissing(e))
+            return std::nullopt;
+    }
+    return id;
+}
+
 // Lives on the watcher's thread with its connection.
 class Looker : public QObject {
     Q_OBJECT
 public:
-    Looker(std::shared_ptr<TillWatcher::Shared> shared, QString text, bool odbc)
-        : m_shared(std::move(shared)), m_text(std::move(text)), m_odbc(odbc)
+    Looker(std::shared_ptr<TillWatcher::Shared> shared, QString text, bool odbc, std::optional<QString> identity)
+        : m_shared(std::move(shared)), m_text(std::move(text)), m_odbc(odbc), m_identity(std::move(identity))
     {
     }
 
@@ -97,7 +128,7 @@ public:
     {
         bool summaries = false;
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             summaries = m_shared->cashSummaries;
         }
         CashReading r;
@@ -110,11 +141,11 @@ public:
             }
         }
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             m_shared->cash = r;
             m_shared->cashDone = m_shared->cashAsked;
         }
-        m_shared->cashRead.wakeAll();
+        m_shared->cashRead.notify_all();
     }
 
 signals:
@@ -128,9 +159,22 @@ private:
         if (m_gone || m_shared->paused || !open())
             return;
         try {
-            if (!sameDatabase())
+            // On a file the engine's counters tell, without a statement or
+            // a page read, whether anyone committed (or the file was put
+            // aside) since the last look that went through; an unreadable
+            // stamp, the file held elsewhere, skips this look. A server has
+            // no such counter: each look reads.
+            QByteArray stamp;
+            if (!m_odbc) {
+                stamp = m_db->changeStamp();
+                if (stamp.isEmpty())
+                    return;
+            }
+            const bool changed = m_odbc || stamp != m_seen;
+            if (changed && !sameDatabase())
                 return;
-            lookAtCart();
+            lookAtCart(changed);
+            m_seen = stamp;
             setAnswering(true);
         } catch (const DbError& e) {
             failed(e);
@@ -162,29 +206,12 @@ private:
     // identity missing for a moment) or the database is another now.
     bool sameDatabase()
     {
-        QString id;
-        try {
-            if (m_odbc) {
-                // Not a look that only peeks: a connection lost is made again.
-                const auto rs = m_db->OpenRecordset(kServerIdentity);
-                if (!rs->Eof())
-                    id = rs->Fields(0).toString() + QLatin1Char('/') + rs->Fields(1).toString();
-            } else {
-                const std::optional<QVector<QVariant>> row = m_db->PeekRow(kFileIdentity);
-                if (!row)
-                    return false;
-                id = row->value(0).toString();
-            }
-        } catch (const DbError& e) {
-            if (e.connectionLost() || !e.missingPath().isEmpty())
-                throw;
-            // The table is not there (a restore between its steps, a
-            // database dropped): counted as missing below. Anything else (a
-            // journal left by a crashed till, which this read-only look
-            // cannot roll back) tells nothing.
-            if (!tableMissing(e))
-                return false;
-        }
+        // The table not there (a restore between its steps, a database
+        // dropped) reads as empty: counted as missing below.
+        const std::optional<QString> read = identityOf(*m_db);
+        if (!read)
+            return false;
+        const QString& id = *read;
         if (!m_identity) {
             // A database without the stamp (no right to make it) cannot
             // tell a restore: it is not watched for one.
@@ -213,32 +240,26 @@ private:
             tellGone();
     }
 
-    void lookAtCart()
+    // The cart is read when the database changed since the last look, and
+    // once for a cart the window shows anew: it read its lines at a moment
+    // this thread's stamp may already have passed.
+    void lookAtCart(bool changed)
     {
         std::function<bool(DbConnection&)> differs;
         quint64 generation = 0;
         {
-            const QMutexLocker held(&m_shared->mutex);
+            const std::lock_guard held(m_shared->mutex);
             differs = m_shared->cart;
             generation = m_shared->cartGeneration;
         }
-        if (!differs)
+        if (!differs || (!changed && generation == m_cartLooked && !m_cartDiffered))
             return;
-        // On a file the stamp tells at no cost that nobody wrote (and an
-        // unreadable one, the file held elsewhere, skips the look); a server
-        // reads the few lines of the cart.
-        QByteArray stamp;
-        if (!m_odbc) {
-            stamp = m_db->changeStamp();
-            if (stamp.isEmpty() || (generation == m_cartLooked && stamp == m_cartStamp))
-                return;
-        }
-        if (differs(*m_db)) {
+        m_cartDiffered = differs(*m_db);
+        if (m_cartDiffered) {
             // Told again at the next look until the window shows it anew.
             emit cartDiffers(generation);
             return;
         }
-        m_cartStamp = stamp;
         m_cartLooked = generation;
     }
 
@@ -270,9 +291,13 @@ private:
     const QString m_text;
     const bool m_odbc;
     std::unique_ptr<DbConnection> m_db;
-    QByteArray m_cartStamp;
+    // The file's stamp at the last look that went through.
+    QByteArray m_seen;
     QByteArray m_cashStamp;
     quint64 m_cartLooked = 0;
+    bool m_cartDiffered = false;
+    // The database's identity at the login, or at the first look that could
+    // tell it.
     std::optional<QString> m_identity;
     int m_missing = 0;
     bool m_gone = false;
@@ -292,7 +317,15 @@ void TillWatcher::start(DbConnection& db)
     if (m_thread || !db.isOpen())
         return;
     m_db = &db;
-    auto* looker = new Looker(m_shared, db.path(), db.isOdbc());
+    // The identity the session logged in to, taken before the thread runs: a
+    // restore elsewhere in the moment before its first look is not taken
+    // for the database itself.
+    std::optional<QString> identity;
+    try {
+        identity = identityOf(db);
+    } catch (const DbError&) {
+    }
+    auto* looker = new Looker(m_shared, db.path(), db.isOdbc(), identity);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("till watcher"));
     looker->moveToThread(m_thread);
@@ -323,7 +356,7 @@ void TillWatcher::stop()
 
 void TillWatcher::watchCart(std::function<bool(DbConnection&)> differs)
 {
-    const QMutexLocker held(&m_shared->mutex);
+    const std::lock_guard held(m_shared->mutex);
     m_shared->cart = std::move(differs);
     ++m_shared->cartGeneration;
 }
@@ -332,7 +365,13 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
 {
     if (!m_looker || m_shared->paused)
         return {};
-    QMutexLocker held(&m_shared->mutex);
+    // A file never holds the window: the stamp is read without waiting on
+    // another workstation's lock, and the one row only after a commit. No
+    // thread needs waking for it. The window's own write in progress is not
+    // a figure yet.
+    if (!m_db->isOdbc())
+        return m_db->inTransaction() ? CashReading() : ReadCashBalance(*m_db, m_cashStamp);
+    std::unique_lock held(m_shared->mutex);
     if (m_shared->cashDone != m_shared->cashAsked)
         return {};
     const quint64 asked = ++m_shared->cashAsked;
@@ -340,10 +379,10 @@ CashReading TillWatcher::readCash(bool summaries, int waitMs)
     QMetaObject::invokeMethod(static_cast<Looker*>(m_looker), &Looker::readCash, Qt::QueuedConnection);
     // A server that did not answer the last look is asked, not waited for:
     // its answer shows at a later tick.
-    const QDeadlineTimer deadline(m_shared->answering ? waitMs : 0);
-    while (m_shared->cashDone < asked)
-        if (!m_shared->cashRead.wait(&m_shared->mutex, deadline))
-            return {};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_shared->answering ? waitMs : 0);
+    if (!m_shared->cashRead.wait_until(held, deadline, [&] { return m_shared->cashDone >= asked; }))
+        return {};
     return m_shared->cash;
 }
 
@@ -360,7 +399,7 @@ void TillWatcher::pause(bool paused)
 void TillWatcher::cartSeen(quint64 generation)
 {
     {
-        const QMutexLocker held(&m_shared->mutex);
+        const std::lock_guard held(m_shared->mutex);
         if (generation != m_shared->cartGeneration)
             return; // shown anew since
     }

@@ -26,8 +26,8 @@ struct CashReading {
 };
 
 // The balance now, unless `stamp` (the database's change stamp at the last
-// reading, updated here) tells that nothing changed since. A database that
-// keeps its totals is read every time: one row.
+// reading, updated here) tells that nothing changed since. A server gives
+// no stamp: it is read every time.
 CashReading ReadCashBalance(platform::DbConnection& db, QByteArray& stamp);
 
 class TillWatcher : public QObject {
@@ -44,9 +44,10 @@ public:
     // connection, whether the database holds something else now. Empty:
     // no cart shown.
     void watchCart(std::function<bool(platform::DbConnection&)> differs);
-    // The balance read on the watcher's connection. Waits at most `waitMs`
-    // for it, and not at all while an earlier reading has not come back or
-    // the server did not answer the last look.
+    // The balance: a file's read on the window's connection, which never
+    // waits on it; a server's on the watcher's, waited for at most `waitMs`,
+    // and not at all while an earlier reading has not come back or the
+    // server did not answer the last look.
     CashReading readCash(bool summaries, int waitMs = 500);
     // Whether the server answered the last look (a file always does).
     bool answering() const;
@@ -75,4 +76,6 @@ private:
     // The watcher's side, on its thread; gone with the thread.
     QObject* m_looker = nullptr;
     platform::DbConnection* m_db = nullptr;
+    // The window's connection's stamp at the last reading of a file.
+    QByteArray m_cashStamp;
 };
