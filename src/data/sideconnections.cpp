@@ -16,31 +16,38 @@ void DbReach::open(DbConnection& own) const
     own.adoptKept(kept);
 }
 
-bool RunOnSideConnections(DbConnection& db, int parts, const std::function<void(DbConnection& own, int i)>& part)
+bool RunSideBySide(int n, const std::function<void(int i)>& work)
 {
-    if (parts < 1 || db.inTransaction())
-        return false;
-    const DbReach reach(db);
     std::atomic<bool> failed{false};
     std::vector<std::thread> threads;
     try {
-        for (int i = 0; i < parts; ++i)
+        for (int i = 0; i < n; ++i)
             threads.emplace_back([&, i] {
                 try {
-                    DbConnection own;
-                    reach.open(own);
-                    part(own, i);
+                    work(i);
                 } catch (...) {
                     failed = true;
                 }
             });
     } catch (const std::system_error&) {
-        // No thread for a part: the parts begun are waited for.
+        // No thread for a piece: the pieces begun are waited for.
         failed = true;
     }
     for (std::thread& t : threads)
         t.join();
     return !failed;
+}
+
+bool RunOnSideConnections(DbConnection& db, int parts, const std::function<void(DbConnection& own, int i)>& part)
+{
+    if (parts < 1 || db.inTransaction())
+        return false;
+    const DbReach reach(db);
+    return RunSideBySide(parts, [&](int i) {
+        DbConnection own;
+        reach.open(own);
+        part(own, i);
+    });
 }
 
 } // namespace platform

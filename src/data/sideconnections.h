@@ -20,6 +20,11 @@ struct DbReach {
     void open(DbConnection& own) const;
 };
 
+// Runs `work(i)` for i in [0, n), each on a thread of its own, and waits
+// for all of them. False when a piece threw or no thread could be had (the
+// pieces begun are waited for).
+bool RunSideBySide(int n, const std::function<void(int i)>& work);
+
 // Runs `part(own, i)` for i in [0, parts), each on a new connection to the
 // database `db` has open (the same entry, the kept tables it found) and a
 // thread of its own, and waits for all of them. False when a part failed

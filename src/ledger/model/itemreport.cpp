@@ -7,11 +7,13 @@
 #include "data/textcells.h"
 #include "ledger/model/reportcommon.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using platform::AlignLeft;
 using platform::AlignRight;
@@ -279,6 +281,33 @@ public:
         return add(r, exact);
     }
 
+    // Another tally's groups and sums added as if its rows came after
+    // this one's: a group this one has keeps its texts.
+    void merge(ItemTally&& part)
+    {
+        footer.total += part.footer.total;
+        footer.discount += part.footer.discount;
+        footer.tax += part.footer.tax;
+        for (ItemGroup& p : part.groups) {
+            m_key.clear();
+            put(p.foldedCode, false);
+            put(p.foldedDescription, p.descriptionNull);
+            put(p.foldedUnit, p.unitNull);
+            bool added = false;
+            const size_t group = m_table.place(m_key, &added);
+            if (added) {
+                groups.push_back(std::move(p));
+                continue;
+            }
+            ItemGroup& g = groups[group];
+            g.priceSum += p.priceSum;
+            g.prices += p.prices;
+            g.quantity += p.quantity;
+            g.anyQuantity = g.anyQuantity || p.anyQuantity;
+            g.total += p.total;
+        }
+    }
+
     // The report's order: by description, then code and unit.
     bool before(size_t a, size_t b) const
     {
@@ -433,6 +462,71 @@ void ReadServerRows(platform::DbConnection& db, const QStringList& columns, cons
     }
 }
 
+// A long range's conditions of parts of whole days, together the range
+// (a sale's rows share their day, so each part holds a sale whole);
+// nothing for a short one, which one statement reads soon enough.
+QStringList PartsOfDays(const ReportContext& ctx, const ReportRange& range)
+{
+    QStringList parts;
+    const qint64 days = range.from.daysTo(range.to) + 1;
+    const int n = days >= 120 ? 4 : 1;
+    for (int i = 0; n > 1 && i < n; ++i) {
+        const QDate first = range.from.addDays(days * i / n);
+        const QDate next = range.from.addDays(days * (i + 1) / n);
+        parts << QStringLiteral("moment >= ") + Date(ctx, first) +
+                     (i + 1 < n ? QStringLiteral(" and moment < ") + Date(ctx, next)
+                                : QStringLiteral(" and moment <= ") + Date(ctx, range.to));
+    }
+    return parts;
+}
+
+// The kind's two words in the order the kind and date index holds them
+// (without regard to case): one statement on a file walks the first
+// word's rows by their moment, then the second's.
+QStringList KindWordsInIndexOrder(int page)
+{
+    QByteArray a, b;
+    platform::AppendNocase(a, GetPage(page).toUtf8());
+    platform::AppendNocase(b, GetPage2(page).toUtf8());
+    const int c = CompareFolded(false, a, false, b);
+    if (c == 0)
+        return {GetPage(page)};
+    return c < 0 ? QStringList{GetPage(page), GetPage2(page)} : QStringList{GetPage2(page), GetPage(page)};
+}
+
+// Readers of one file run side by side: the range's rows read in parts of
+// its days, each word of the kind apart, each on a connection and thread of
+// its own into a tally of its own. The parts' tallies are merged in the
+// order one statement walks the rows (by word, then by moment), so that a
+// group shows the texts of the row that statement meets first. False, with
+// `tally` untouched, for a short range, a database not in a file of its
+// own, while `db` holds a write, or when a part failed: the caller then
+// reads whole.
+bool TallyFileInParts(platform::DbConnection& db, const QStringList& days, int page, ItemTally& tally)
+{
+    if (days.size() < 2 || !QFileInfo(db.path()).isFile())
+        return false;
+    const QStringList words = KindWordsInIndexOrder(page);
+    const size_t n = size_t(days.size());
+    std::vector<ItemTally> parts(words.size() * n, ItemTally(page));
+    if (!platform::RunOnSideConnections(db, int(n), [&](platform::DbConnection& own, int i) {
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                ItemTally& part = parts[size_t(w) * n + size_t(i)];
+                own.ScanRows(
+                    QStringLiteral("cash"), part.columns(),
+                    [&part](const platform::DbScanRow& row) { part.add(row, false); },
+                    days[i] + QStringLiteral(" and category=") + Quote(words[w]));
+            }
+        }))
+        return false;
+    for (ItemTally& part : parts)
+        tally.merge(std::move(part));
+    // Freeing a hundred thousand groups a part costs as much as merging
+    // them: each part is freed on a thread of its own.
+    platform::RunSideBySide(int(parts.size()), [&parts](int i) { const ItemTally gone(std::move(parts[size_t(i)])); });
+    return true;
+}
+
 // The range's rows are read once and grouped here: the grouping in SQL
 // sorts every row of the range by three texts without regard to case,
 // which on a year of a busy shop costs more than reading the rows (on a
@@ -443,26 +537,17 @@ void ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page
                     std::vector<size_t>& order)
 {
     const QString where = DateCondition(ctx, range) + KindCondition(page);
+    const QStringList days = PartsOfDays(ctx, range);
     if (ctx.db.isOdbc()) {
         const QString table = QStringLiteral("cash") +
                               (ServerKindIndex(ctx.db) ? QStringLiteral(" force index (cash_category)") : QString()) +
                               QStringLiteral(" where code is not null and ");
-        // Parts of whole days, together the range: a sale's rows share
-        // their day, so each part holds a sale whole.
         QStringList parts;
-        const qint64 days = range.from.daysTo(range.to) + 1;
-        const int n = days >= 120 ? 4 : 1;
-        for (int i = 0; n > 1 && i < n; ++i) {
-            const QDate first = range.from.addDays(days * i / n);
-            const QDate next = range.from.addDays(days * (i + 1) / n);
-            parts << table + QStringLiteral("moment >= ") + Date(ctx, first) +
-                         (i + 1 < n ? QStringLiteral(" and moment < ") + Date(ctx, next)
-                                    : QStringLiteral(" and moment <= ") + Date(ctx, range.to)) +
-                         KindCondition(page);
-        }
+        for (const QString& part : days)
+            parts << table + part + KindCondition(page);
         ReadServerRows(ctx.db, tally.columns(), table + where, parts,
                        [&tally](const TallyRow& row) { tally.add(row, false); });
-    } else {
+    } else if (!TallyFileInParts(ctx.db, days, page, tally)) {
         ctx.db.ScanRows(
             QStringLiteral("cash"), tally.columns(), [&](const platform::DbScanRow& row) { tally.add(row, false); },
             where);
@@ -575,8 +660,19 @@ Report ItemReportOf(const ReportContext& ctx, const ReportRange& range, int page
                     const std::vector<size_t>& order)
 {
     Report r = ItemReportHead(ctx, range, page);
-    for (size_t g : order)
-        r.add(ItemLineText(tally.line(g)));
+    // A year of a busy shop writes a hundred thousand lines: in parts side
+    // by side, each into its own slots.
+    const int n = order.size() >= 20000 ? 4 : 1;
+    std::vector<QString> lines(order.size());
+    const auto write = [&](int i) {
+        for (size_t at = order.size() * size_t(i) / size_t(n); at < order.size() * size_t(i + 1) / size_t(n); ++at)
+            lines[at] = ItemLineText(tally.line(order[at]));
+    };
+    if (n == 1 || !platform::RunSideBySide(n, write))
+        for (int i = 0; i < n; ++i)
+            write(i);
+    for (const QString& line : lines)
+        r.add(line);
     AddItemFooter(ctx, tally.footer, r);
     return r;
 }

@@ -457,7 +457,11 @@ private slots:
             "(43, 'Shop', '2026-03-09', 'GPA', 'Gula Pasir', 14000, 2, 'Kg', 0, 28000), "
             "(44, 'Beli', '2026-03-09', 'GPA', 'Gula Pasir', 16000, 1, 'Kg', null, 16000), "
             "(45, 'Cash In', '2026-03-07', 'MODAL', 'Modal Awal Kas', null, null, null, 250000, 0), "
-            "(46, 'Kas Keluar', '2026-03-09', 'DS', 'Diskon', 0, 0, '%', 700, 0)",
+            "(46, 'Kas Keluar', '2026-03-09', 'DS', 'Diskon', 0, 0, '%', 700, 0), "
+            // One item spelled two ways, early under one word and late under
+            // the other: the long range shows the spelling its read meets first.
+            "(47, 'Sale', '2026-01-20', 'SUS', 'Susu Segar', 7000, 1, 'Gelas', 7000, 0), "
+            "(48, 'Jual', '2026-04-20', 'sus', 'SUSU SEGAR', 7500, 2.5, 'gelas', 18750, 0)",
             "update cash set Price = 21000, Debit = 21000 where ID = 30",
             "delete from cash where ID = 6",
         };
