@@ -510,6 +510,12 @@ private slots:
         shown = OpenItemReport(ctx(), week, Sales);
         db->Execute("update cash set Quantity = 5 where ID = 50");
         QVERIFY(!UpdateReport(ctx(), shown, Sales, week));
+        // A long range's report, read in parts, takes a sale's rows the same.
+        const ReportRange months = day("2026-01-07", "2026-05-06");
+        shown = OpenItemReport(ctx(), months, Sales);
+        db->Execute("insert into cash (ID, Category, Moment, Code, Description, Price, Quantity, Unit, Debit, Credit) "
+                    "values (55, 'Sale', '2026-04-02', 'NEW', 'Air Mineral', 3000, 1, 'Btl', 3000, 0)");
+        QCOMPARE(lines(UpdateReport(ctx(), shown, Sales, months)), BuildItemReport(ctx(), months, Sales).lines);
     }
 
     // One row per day, return rows only in debit, credit and the last
