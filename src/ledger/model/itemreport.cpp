@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -527,6 +528,26 @@ bool TallyFileInParts(platform::DbConnection& db, const QStringList& days, int p
     return true;
 }
 
+// Reading in parts pays for its connections and the merge of the parts'
+// groups: on a file it is slower than one statement until the range holds
+// several hundred thousand journal rows, as the kept day totals count them.
+// False where the database keeps no day totals.
+std::atomic<qint64> g_fileRowsReadInParts{400000};
+
+bool ManyFileRows(const ReportContext& ctx, const ReportRange& range)
+{
+    const qint64 many = g_fileRowsReadInParts;
+    if (many <= 0)
+        return true;
+    try {
+        const QVariant rows = ctx.db.GetValue(QStringLiteral("select coalesce(sum(entries), 0) from cashday where ") +
+                                              DateCondition(ctx, range));
+        return qint64(platform::StoredNumber(rows)) >= many;
+    } catch (const platform::DbError&) {
+        return false;
+    }
+}
+
 // The range's rows are read once and grouped here: the grouping in SQL
 // sorts every row of the range by three texts without regard to case,
 // which on a year of a busy shop costs more than reading the rows (on a
@@ -547,7 +568,7 @@ void ScanItemReport(const ReportContext& ctx, const ReportRange& range, int page
             parts << table + part + KindCondition(page);
         ReadServerRows(ctx.db, tally.columns(), table + where, parts,
                        [&tally](const TallyRow& row) { tally.add(row, false); });
-    } else if (!TallyFileInParts(ctx.db, days, page, tally)) {
+    } else if (!ManyFileRows(ctx, range) || !TallyFileInParts(ctx.db, days, page, tally)) {
         ctx.db.ScanRows(
             QStringLiteral("cash"), tally.columns(), [&](const platform::DbScanRow& row) { tally.add(row, false); },
             where);
@@ -788,6 +809,11 @@ Report BuildItemReport(const ReportContext& ctx, const ReportRange& range, int p
     std::vector<size_t> order;
     ScanItemReport(ctx, range, page, tally, order);
     return ItemReportOf(ctx, range, page, tally, order);
+}
+
+void SetFileRowsReadInParts(long long rows)
+{
+    g_fileRowsReadInParts = rows;
 }
 
 } // namespace ledger

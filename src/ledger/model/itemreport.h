@@ -15,6 +15,10 @@ ReportRows OpenItemReport(const ReportContext& ctx, const ReportRange& range, in
 // while nothing else in the journal changed; nothing otherwise.
 std::optional<ReportRows> UpdateItemReport(const ReportContext& ctx, const ReportRows& shown, int page,
                                            const ReportRange& range);
+// How many journal rows a file's range holds before a report reads it in
+// parts side by side (fewer are read sooner by one statement). Tests
+// lower it to have their small ranges read in parts.
+void SetFileRowsReadInParts(long long rows);
 // The item report's row query of a page.
 QString ItemReportSql(const ReportContext& ctx, const ReportRange& range, int page);
 

@@ -161,6 +161,8 @@ class TestReports : public QObject {
 private slots:
     void init()
     {
+        // The long ranges here are read in parts, however few their rows.
+        SetFileRowsReadInParts(0);
         fx = std::make_unique<DataFixture>(QStringList{QStringLiteral("Empty.tdb")});
         db = std::make_unique<platform::DbConnection>();
         fx->openTemplate(*db);
