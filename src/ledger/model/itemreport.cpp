@@ -229,12 +229,8 @@ public:
             footer.tax += row.side;
             return kNoGroup;
         }
-        m_key.clear();
-        put(row.code, false);
-        put(row.description, row.descriptionNull);
-        put(row.unit, row.unitNull);
         bool added = false;
-        const size_t group = m_table.place(m_key, &added);
+        const size_t group = place(row.code, row.description, row.descriptionNull, row.unit, row.unitNull, &added);
         if (added) {
             ItemGroup g;
             g.code = row.code.toByteArray();
@@ -290,12 +286,9 @@ public:
         footer.discount += part.footer.discount;
         footer.tax += part.footer.tax;
         for (ItemGroup& p : part.groups) {
-            m_key.clear();
-            put(p.foldedCode, false);
-            put(p.foldedDescription, p.descriptionNull);
-            put(p.foldedUnit, p.unitNull);
             bool added = false;
-            const size_t group = m_table.place(m_key, &added);
+            const size_t group =
+                place(p.foldedCode, p.foldedDescription, p.descriptionNull, p.foldedUnit, p.unitNull, &added);
             if (added) {
                 groups.push_back(std::move(p));
                 continue;
@@ -341,6 +334,18 @@ public:
     ItemFooter footer;
 
 private:
+    // The group of an item's texts, compared without regard to case; *added
+    // tells that it is new.
+    size_t place(QByteArrayView code, QByteArrayView description, bool descriptionNull, QByteArrayView unit,
+                 bool unitNull, bool* added)
+    {
+        m_key.clear();
+        put(code, false);
+        put(description, descriptionNull);
+        put(unit, unitNull);
+        return m_table.place(m_key, added);
+    }
+
     void put(QByteArrayView text, bool null)
     {
         m_key += null ? '\0' : '\1';
